@@ -1,0 +1,2 @@
+#include "platform/core/Engine.h"
+int main() { platform::Engine e; e.RunFrames(1); return 0; }

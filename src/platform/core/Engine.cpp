@@ -1,0 +1,356 @@
+#include "platform/core/Engine.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include "platform/core/Log.h"
+#include "platform/core/Transform.h"
+
+namespace platform {
+
+namespace {
+Engine* currentEngine = nullptr;
+
+std::multimap<int, ModuleFactory>& moduleFactories() {
+  static std::multimap<int, ModuleFactory> m;
+  return m;
+}
+
+using Hook = void (Component::*)();
+constexpr Hook phaseHooks[3] = {&Component::FixedUpdate, &Component::Update, &Component::LateUpdate};
+constexpr uint32_t phaseBits[3] = {HookFixedUpdate, HookUpdate, HookLateUpdate};
+
+bool runsBefore(const Component* a, const Component* b) {
+  int oa = a->type().executionOrder, ob = b->type().executionOrder;
+  return oa != ob ? oa < ob : a->creationSeq() < b->creationSeq();
+}
+}  // namespace
+
+void RegisterEngineModule(int priority, ModuleFactory factory) {
+  moduleFactories().emplace(priority, std::move(factory));
+}
+
+Engine::Engine() {
+  previous_ = currentEngine;
+  currentEngine = this;
+  for (auto& [priority, factory] : moduleFactories()) modules_.push_back(factory());
+}
+
+Engine::~Engine() {
+  currentEngine = this;
+  routines_.clear();
+  std::vector<GameObject*> roots = rootObjects();
+  for (GameObject* go : roots) destroyNow(*go);
+  collect();
+  objects_.clear();
+  modules_.clear();
+  currentEngine = previous_;
+}
+
+Engine& Engine::current() { return *currentEngine; }
+bool Engine::hasCurrent() { return currentEngine != nullptr; }
+
+GameObject& Engine::CreateObject(const std::string& name, Transform* parent) {
+  int scene = parent ? parent->gameObject().sceneIndex() : std::max(0, scenes_.activeSceneIndex());
+  std::unique_ptr<GameObject> go(new GameObject(name, scene));
+  go->creationSeq_ = nextCreationSeq();
+  auto t = std::make_unique<Transform>();
+  t->gameObject_ = go.get();
+  t->setName(name);
+  t->creationSeq_ = go->creationSeq_;
+  t->awoken_ = true;
+  t->started_ = true;
+  go->transform_ = t.get();
+  go->components_.push_back(std::move(t));
+  GameObject& ref = *go;
+  objects_.push_back(std::move(go));
+  if (parent) {
+    ref.transform_->parent_ = parent;
+    parent->children_.push_back(ref.transform_);
+    ref.activeInHierarchy_ = parent->gameObject().activeInHierarchy();
+  }
+  return ref;
+}
+
+std::vector<GameObject*> Engine::rootObjects(int sceneIndex) const {
+  std::vector<GameObject*> out;
+  for (auto& go : objects_)
+    if (!go->transform_->parent_ && !go->isDestroyed() &&
+        (sceneIndex < 0 || go->sceneIndex_ == sceneIndex))
+      out.push_back(go.get());
+  return out;
+}
+
+void Engine::componentAdded(Component& c) {
+  if (!awakeSuspended_ && c.gameObject().activeInHierarchy()) awakeComponent(c);
+}
+
+void Engine::awakeComponent(Component& c) {
+  if (c.awoken_) return;
+  c.awoken_ = true;
+  const uint32_t hooks = c.type().hooks;
+  if (hooks & (HookFixedUpdate | HookUpdate | HookLateUpdate)) pendingPhase_.push_back(&c);
+  if (hooks & HookStart)
+    startPending_.push_back(&c);
+  else
+    c.started_ = true;
+  c.Awake();
+  if (c.enabled_ && c.gameObject().activeInHierarchy() && !c.destroyPending_) enableComponent(c);
+}
+
+void Engine::enableComponent(Component& c) {
+  if (c.enableCalled_) return;
+  c.enableCalled_ = true;
+  c.OnEnable();
+}
+
+void Engine::disableComponent(Component& c) {
+  if (!c.enableCalled_) return;
+  c.enableCalled_ = false;
+  c.OnDisable();
+}
+
+void Engine::AwakeObject(GameObject& go) {
+  if (!go.activeInHierarchy()) return;
+  for (size_t i = 0; i < go.components_.size(); ++i) {
+    Component& c = *go.components_[i];
+    if (!c.awoken_ && !c.destroyPending_) awakeComponent(c);
+  }
+  for (GameObject* child : go.childObjects()) AwakeObject(*child);
+}
+
+void Engine::Destroy(Object* target, float delaySeconds) {
+  if (!target || target->isDestroyed()) return;
+  if (delaySeconds > 0) {
+    delayedDestroys_.push_back({time_.time + delaySeconds, Ref<Object>(target)});
+    return;
+  }
+  if (auto* go = dynamic_cast<GameObject*>(target)) {
+    if (go->destroyPending_) return;
+    go->destroyPending_ = true;
+  } else if (auto* c = dynamic_cast<Component*>(target)) {
+    if (dynamic_cast<Transform*>(c)) {
+      Log::Error("A Transform cannot be destroyed; destroy its object instead");
+      return;
+    }
+    if (c->destroyPending_) return;
+    c->destroyPending_ = true;
+  }
+  destroyQueue_.push_back(Ref<Object>(target));
+}
+
+void Engine::DestroyImmediate(Object* target) {
+  if (!target || target->isDestroyed()) return;
+  if (auto* go = dynamic_cast<GameObject*>(target))
+    destroyNow(*go);
+  else if (auto* c = dynamic_cast<Component*>(target))
+    destroyComponentNow(*c);
+  collect();
+}
+
+void Destroy(Object* target, float delaySeconds) { Engine::current().Destroy(target, delaySeconds); }
+
+void Engine::destroyNow(GameObject& root) {
+  if (root.isDestroyed()) return;
+  std::vector<GameObject*> subtree{&root};
+  for (size_t i = 0; i < subtree.size(); ++i)
+    for (GameObject* child : subtree[i]->childObjects()) subtree.push_back(child);
+  for (GameObject* go : subtree) {
+    go->destroyPending_ = true;
+    for (size_t i = 0; i < go->components_.size(); ++i) {
+      Component& c = *go->components_[i];
+      c.destroyPending_ = true;
+      c.StopAllRoutines();
+      if (go->activeInHierarchy_) disableComponent(c);
+    }
+  }
+  for (GameObject* go : subtree)
+    for (size_t i = 0; i < go->components_.size(); ++i) {
+      Component& c = *go->components_[i];
+      if (c.awoken_ && !c.isDestroyed()) c.OnDestroy();
+      c.StopAllRoutines();  // OnDestroy may have started one
+    }
+  root.transform_->detachFromParent();
+  for (GameObject* go : subtree) {
+    for (auto& c : go->components_) c->releaseHandle();
+    go->releaseHandle();
+  }
+  garbage_ = true;
+}
+
+void Engine::destroyComponentNow(Component& c) {
+  if (c.isDestroyed()) return;
+  c.destroyPending_ = true;
+  c.StopAllRoutines();
+  disableComponent(c);
+  if (c.awoken_) c.OnDestroy();
+  c.StopAllRoutines();
+  c.releaseHandle();
+  garbage_ = true;
+}
+
+void Engine::processDestroys() {
+  for (size_t i = 0; i < delayedDestroys_.size();) {
+    if (delayedDestroys_[i].due <= time_.time + 1e-9) {
+      Ref<Object> target = delayedDestroys_[i].target;
+      delayedDestroys_.erase(delayedDestroys_.begin() + static_cast<long>(i));
+      if (target) Destroy(target.get());
+    } else {
+      ++i;
+    }
+  }
+  // OnDestroy may destroy more: keep going until the queue stays empty.
+  while (!destroyQueue_.empty()) {
+    std::vector<Ref<Object>> queue;
+    queue.swap(destroyQueue_);
+    for (auto& ref : queue) {
+      Object* o = ref.get();
+      if (!o) continue;
+      if (auto* go = dynamic_cast<GameObject*>(o))
+        destroyNow(*go);
+      else if (auto* c = dynamic_cast<Component*>(o))
+        destroyComponentNow(*c);
+    }
+  }
+  collect();
+}
+
+void Engine::collect() {
+  if (!garbage_) return;
+  garbage_ = false;
+  auto dead = [](Component* c) { return c->isDestroyed(); };
+  for (auto& list : phaseLists_) list.erase(std::remove_if(list.begin(), list.end(), dead), list.end());
+  pendingPhase_.erase(std::remove_if(pendingPhase_.begin(), pendingPhase_.end(), dead), pendingPhase_.end());
+  startPending_.erase(std::remove_if(startPending_.begin(), startPending_.end(), dead), startPending_.end());
+  for (auto& go : objects_) {
+    if (go->isDestroyed()) continue;
+    auto& comps = go->components_;
+    comps.erase(std::remove_if(comps.begin(), comps.end(),
+                               [](const std::unique_ptr<Component>& c) { return c->isDestroyed(); }),
+                comps.end());
+  }
+  // Free objects only after every list above forgot them.
+  std::vector<std::unique_ptr<GameObject>> doomed;
+  auto it = std::stable_partition(objects_.begin(), objects_.end(),
+                                  [](const std::unique_ptr<GameObject>& g) { return !g->isDestroyed(); });
+  std::move(it, objects_.end(), std::back_inserter(doomed));
+  objects_.erase(it, objects_.end());
+  doomed.clear();
+}
+
+void Engine::unloadSceneObjects(int sceneIndex) {
+  for (GameObject* go : rootObjects(sceneIndex)) destroyNow(*go);
+  std::vector<Delayed> keep;
+  for (auto& d : delayedDestroys_)
+    if (d.target) keep.push_back(d);
+  delayedDestroys_ = std::move(keep);
+  collect();
+}
+
+void Engine::mergePending() {
+  if (pendingPhase_.empty()) return;
+  std::vector<Component*> pending;
+  pending.swap(pendingPhase_);
+  for (Component* c : pending) {
+    if (c->isDestroyed()) continue;
+    for (int p = 0; p < 3; ++p) {
+      if (!(c->type().hooks & phaseBits[p])) continue;
+      auto& list = phaseLists_[p];
+      if (list.empty() || runsBefore(list.back(), c))
+        list.push_back(c);
+      else
+        list.insert(std::upper_bound(list.begin(), list.end(), c, runsBefore), c);
+    }
+  }
+}
+
+void Engine::runStarts() {
+  if (startPending_.empty()) return;
+  std::vector<Component*> pending;
+  pending.swap(startPending_);
+  std::vector<Component*> waiting;
+  for (Component* c : pending) {
+    if (c->isDestroyed() || c->started_) continue;
+    if (c->isActiveAndEnabled()) {
+      c->started_ = true;
+      c->Start();
+    } else {
+      waiting.push_back(c);
+    }
+  }
+  // Keep creation order: the ones still waiting go before any added during Start.
+  waiting.insert(waiting.end(), startPending_.begin(), startPending_.end());
+  startPending_.swap(waiting);
+}
+
+void Engine::runPhase(int phase) {
+  mergePending();
+  const Hook hook = phaseHooks[phase];
+  auto& list = phaseLists_[phase];
+  const size_t n = list.size();  // components added during the phase wait for the next frame
+  for (size_t i = 0; i < n; ++i) {
+    Component* c = list[i];
+    if (c->enabled_ && c->started_ && !c->destroyPending_ && c->gameObject_->activeInHierarchy_)
+      (c->*hook)();
+  }
+}
+
+void Engine::Frame() {
+  currentEngine = this;
+  TimeState& t = time_;
+  t.frameCount++;
+  t.unscaledDeltaTime = frameTime_;
+  t.deltaTime = frameTime_ * t.timeScale;
+  t.time += t.deltaTime;
+  t.unscaledTime += frameTime_;
+  t.realtimeSinceStartup += frameTime_;
+  routines_.setClocks(t.time, t.unscaledTime);
+
+  for (auto& m : modules_) m->onFrameBegin();
+  runStarts();
+
+  // Fixed steps catch up with scaled time; at time scale 0 there are none.
+  const double fixedStep = t.fixedDeltaTime;
+  while (fixedStep > 0 && t.fixedTime + fixedStep <= t.time + 1e-7) {
+    t.fixedTime += fixedStep;
+    t.inFixedTimeStep = true;
+    const float frameDelta = t.deltaTime;
+    t.deltaTime = t.fixedDeltaTime;
+    runPhase(0);
+    for (auto& m : modules_) m->onFixedStep(t.fixedDeltaTime);
+    routines_.runFixedStep();
+    t.deltaTime = frameDelta;
+    t.inFixedTimeStep = false;
+  }
+
+  runStarts();
+  runPhase(1);
+  routines_.runDue();
+  for (auto& m : modules_) m->onTweens();
+  for (auto& m : modules_) m->onAnimate();
+  runPhase(2);
+  for (auto& m : modules_) m->onLateUpdate();
+
+  routines_.runEndOfFrame();
+  for (auto& m : modules_) m->onEndOfFrame();
+  processDestroys();
+  scenes_.endOfFrame();
+}
+
+void Engine::RunSeconds(float seconds) {
+  int frames = static_cast<int>(std::lround(seconds / frameTime_));
+  RunFrames(frames);
+}
+
+void Engine::broadcastFocus(bool focused) {
+  for (size_t i = 0; i < objects_.size(); ++i) {
+    GameObject& go = *objects_[i];
+    if (go.destroyPending_ || !go.activeInHierarchy_) continue;
+    for (size_t k = 0; k < go.components_.size(); ++k) {
+      Component& c = *go.components_[k];
+      if (c.awoken_ && c.enabled_) c.OnApplicationFocus(focused);
+    }
+  }
+}
+
+}  // namespace platform

@@ -1,0 +1,133 @@
+// Engine: one world of objects, the frame loop, the clock, routines, deferred
+// destruction and scene changes. Game code reaches it through the static
+// facades (Time, GameObject::Find, Destroy, SceneManager); tests make their own.
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+#include "platform/core/EngineModule.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/RoutineScheduler.h"
+#include "platform/core/SceneManager.h"
+#include "platform/core/Time.h"
+
+namespace platform {
+
+class Engine {
+ public:
+  Engine();
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  static Engine& current();
+  static bool hasCurrent();
+
+  TimeState& time() { return time_; }
+  RoutineScheduler& routines() { return routines_; }
+  SceneManager& scenes() { return scenes_; }
+
+  // Frame time of the headless loop (unscaled seconds per frame).
+  float frameTime() const { return frameTime_; }
+  void setFrameTime(float seconds) { frameTime_ = seconds; }
+  // Runs one frame in the documented order.
+  void Frame();
+  void RunFrames(int count) {
+    for (int i = 0; i < count; ++i) Frame();
+  }
+  void RunSeconds(float seconds);  // unscaled seconds
+
+  // Objects.
+  GameObject& CreateObject(const std::string& name, Transform* parent = nullptr);
+  const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
+  std::vector<GameObject*> rootObjects(int sceneIndex = -1) const;
+  // While suspended, new components are not awoken; the loader sets fields first
+  // and then wakes the objects it made.
+  void setAwakeSuspended(bool s) { awakeSuspended_ = s; }
+  bool awakeSuspended() const { return awakeSuspended_; }
+  void AwakeObject(GameObject& go);  // the object and its subtree, in order
+  void Destroy(Object* target, float delaySeconds = 0);
+  void DestroyImmediate(Object* target);
+
+  // Modules.
+  template <class M>
+  M* module() {
+    auto it = moduleIndex_.find(std::type_index(typeid(M)));
+    if (it != moduleIndex_.end()) return static_cast<M*>(it->second);
+    for (auto& m : modules_)
+      if (auto* p = dynamic_cast<M*>(m.get())) {
+        moduleIndex_[std::type_index(typeid(M))] = p;
+        return p;
+      }
+    return nullptr;
+  }
+  const std::vector<std::unique_ptr<EngineModule>>& modules() const { return modules_; }
+
+  void broadcastFocus(bool focused);
+
+  // Engine internals used by GameObject and Component.
+  void componentAdded(Component& c);
+  void awakeComponent(Component& c);
+  void enableComponent(Component& c);
+  void disableComponent(Component& c);
+  uint64_t nextCreationSeq() { return ++creationSeq_; }
+  void unloadSceneObjects(int sceneIndex);  // destroys now (end of frame only)
+
+ private:
+  void runStarts();
+  void runPhase(int phase);
+  void mergePending();
+  void processDestroys();
+  void destroyNow(GameObject& go);
+  void destroyComponentNow(Component& c);
+  void collect();
+
+  TimeState time_;
+  float frameTime_ = 1.0f / 60.0f;
+  RoutineScheduler routines_;
+  SceneManager scenes_;
+  std::vector<std::unique_ptr<GameObject>> objects_;
+  std::vector<Component*> phaseLists_[3];  // FixedUpdate, Update, LateUpdate
+  std::vector<Component*> pendingPhase_;
+  std::vector<Component*> startPending_;
+  std::vector<Ref<Object>> destroyQueue_;
+  struct Delayed {
+    double due;
+    Ref<Object> target;
+  };
+  std::vector<Delayed> delayedDestroys_;
+  std::vector<std::unique_ptr<EngineModule>> modules_;
+  std::unordered_map<std::type_index, EngineModule*> moduleIndex_;
+  Engine* previous_ = nullptr;
+  uint64_t creationSeq_ = 0;
+  bool awakeSuspended_ = false;
+  bool garbage_ = false;
+};
+
+// Deferred destruction of objects and components (end of frame, or after a delay).
+void Destroy(Object* target, float delaySeconds = 0);
+inline void Destroy(Object& target, float delaySeconds = 0) { Destroy(&target, delaySeconds); }
+
+template <class T>
+T* FindObjectOfType(bool includeInactive = false) {
+  for (auto& go : Engine::current().objects()) {
+    if (go->destroyPending() || (!includeInactive && !go->activeInHierarchy())) continue;
+    if (T* t = go->GetComponent<T>()) return t;
+  }
+  return nullptr;
+}
+
+template <class T>
+std::vector<T*> FindObjectsOfType(bool includeInactive = false) {
+  std::vector<T*> out;
+  for (auto& go : Engine::current().objects()) {
+    if (go->destroyPending() || (!includeInactive && !go->activeInHierarchy())) continue;
+    for (T* t : go->GetComponents<T>()) out.push_back(t);
+  }
+  return out;
+}
+
+}  // namespace platform

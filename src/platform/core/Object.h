@@ -1,0 +1,44 @@
+// Base of everything the engine owns (objects, components, assets) and the weak
+// handle block that lets Ref<T> read as null once its target is destroyed.
+#pragma once
+#include <cstdint>
+#include <string>
+
+namespace platform {
+
+class Object;
+
+// Shared between an object and every Ref to it; the object clears `target` when
+// it is destroyed. Single-threaded, so the count is a plain integer.
+struct HandleBlock {
+  Object* target = nullptr;
+  uint32_t refs = 0;
+};
+
+class Object {
+ public:
+  Object();
+  virtual ~Object();
+  Object(const Object&) = delete;
+  Object& operator=(const Object&) = delete;
+
+  const std::string& name() const { return name_; }
+  void setName(std::string n) { name_ = std::move(n); }
+  uint64_t instanceId() const { return id_; }
+
+  HandleBlock* handle();            // created on first use
+  bool isDestroyed() const { return destroyed_; }
+
+ protected:
+  // Called by the engine when the object is gone for game code: Refs go null.
+  void releaseHandle();
+  bool destroyed_ = false;
+  friend class Engine;
+
+ private:
+  std::string name_;
+  uint64_t id_;
+  HandleBlock* handle_ = nullptr;
+};
+
+}  // namespace platform
