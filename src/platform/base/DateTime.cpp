@@ -1,6 +1,7 @@
 // Calendar arithmetic (proleptic Gregorian), text forms and the local clock.
 #include "platform/base/DateTime.h"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cmath>
@@ -125,8 +126,13 @@ std::optional<TimeSpan> TimeSpan::Parse(std::string_view text) {
   }
   r.SkipWhite();
   if (!r.AtEnd() || hours > 23 || minutes > 59 || seconds > 59) return std::nullopt;
-  const std::int64_t ticks = days * kTicksPerDay + FromHms(hours, minutes, seconds).Ticks() + fraction;
-  return TimeSpan(negative ? -ticks : ticks);  // at most 8 digits of days, so no overflow
+  // Magnitude in unsigned ticks: 8 digits of days fit, and a negative span
+  // may reach one tick further than a positive one.
+  const std::uint64_t magnitude = static_cast<std::uint64_t>(days) * kTicksPerDay +
+                                  static_cast<std::uint64_t>(FromHms(hours, minutes, seconds).Ticks() + fraction);
+  const std::uint64_t limit = static_cast<std::uint64_t>(INT64_MAX) + (negative ? 1 : 0);
+  if (magnitude > limit) return std::nullopt;
+  return TimeSpan(negative ? static_cast<std::int64_t>(0 - magnitude) : static_cast<std::int64_t>(magnitude));
 }
 
 std::optional<DateTime> DateTime::FromParts(int year, int month, int day, int hour, int minute, int second) {

@@ -73,16 +73,14 @@ bool CheckReal(std::string_view s, std::string& clean, bool& atLeastOne, bool& a
     if (s[i] == '-') clean.push_back('-');
     ++i;
   }
-  int digits = 0;
-  long long firstNonZeroScale = 0;  // digits before the point, counted from the first non-zero one
-  bool seenNonZero = false, seenPoint = false;
-  long long intDigitsAfterNonZero = 0;
-  int leadingFractionZeros = 0;
+  bool seenDigit = false, seenNonZero = false, seenPoint = false;
+  long long intDigitsAfterNonZero = 0;  // digits before the point from the first non-zero one
+  long long leadingFractionZeros = 0;
   for (; i < s.size(); ++i) {
     const char c = s[i];
     if (c >= '0' && c <= '9') {
-      ++digits;
-      if (c != '0' && !seenNonZero) seenNonZero = true;
+      seenDigit = true;
+      if (c != '0') seenNonZero = true;
       if (!seenPoint && seenNonZero) ++intDigitsAfterNonZero;
       if (seenPoint && !seenNonZero) ++leadingFractionZeros;
     } else if (c == '.' && !seenPoint) {
@@ -92,7 +90,7 @@ bool CheckReal(std::string_view s, std::string& clean, bool& atLeastOne, bool& a
     }
     clean.push_back(c);
   }
-  if (digits == 0) return false;
+  if (!seenDigit) return false;
   long long exponent = 0;
   if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
     clean.push_back('e');
@@ -112,9 +110,9 @@ bool CheckReal(std::string_view s, std::string& clean, bool& atLeastOne, bool& a
     if (negExp) exponent = -exponent;
   }
   if (i != s.size()) return false;
-  firstNonZeroScale = intDigitsAfterNonZero > 0 ? intDigitsAfterNonZero : -leadingFractionZeros;
+  const long long scale = intDigitsAfterNonZero > 0 ? intDigitsAfterNonZero : -leadingFractionZeros;
   allZero = !seenNonZero;
-  atLeastOne = firstNonZeroScale + exponent > 0;
+  atLeastOne = scale + exponent > 0;
   return true;
 }
 

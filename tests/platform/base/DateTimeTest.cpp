@@ -104,6 +104,9 @@ TEST(TimeSpan, FormatsAndParsesBothWays) {
     EXPECT_EQ(TimeSpan::Parse(c.text), c.span) << c.text;
   }
   EXPECT_EQ(TimeSpan(INT64_MIN).ToString(), "-10675199.02:48:05.4775808");
+  EXPECT_EQ(TimeSpan::Parse("-10675199.02:48:05.4775808"), TimeSpan(INT64_MIN));
+  EXPECT_FALSE(TimeSpan::Parse("10675199.02:48:05.4775808"));  // one tick too many
+  EXPECT_FALSE(TimeSpan::Parse("99999999.23:59:59"));
 }
 
 TEST(TimeSpan, ParsesLooseDigitsAndRejectsBadText) {

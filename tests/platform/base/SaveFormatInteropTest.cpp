@@ -65,8 +65,8 @@ TEST(SaveFormatInterop, EncryptsToTheFixtureCiphertextForTheSameKeyAndIv) {
 }
 
 TEST(SaveFormatInterop, StandardToolsDecryptOurOutput) {
-  if (std::system("command -v python3 openssl xxd base64 od > /dev/null 2>&1") != 0)
-    GTEST_SKIP() << "python3, openssl or xxd missing";
+  if (std::system("command -v python3 openssl base64 od > /dev/null 2>&1") != 0)
+    GTEST_SKIP() << "python3 or openssl missing";
   auto f = ReadFixture();
   const std::string text = "TimeSaved=01/02/2026 03:04:05\nPlayerLimbs=Model_P_00-head,None\nÜber=1";
   const auto ivResult = RandomBytes(8);
