@@ -1,1 +1,141 @@
-// The hollow-circuit program's runner (filled in with the frame loop and options).
+#include "app/Program.h"
+
+#include <chrono>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <thread>
+#include "app/InputScript.h"
+#include "app/Options.h"
+#include "platform/core/Application.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/ProjectSettings.h"
+#include "platform/core/Random.h"
+#include "platform/data/SceneData.h"
+
+namespace app {
+
+using namespace platform;
+
+namespace {
+
+// Sends log lines to the program's output (and a log file) for the run.
+class LogOutput {
+ public:
+  LogOutput(std::ostream& out, std::ostream& err, std::ofstream* file) {
+    id_ = Log::AddSink([&out, &err, file](const LogLine& l) {
+      std::ostream& s = l.level == LogLevel::Info ? out : err;
+      const char* prefix = l.level == LogLevel::Info ? "" : (l.level == LogLevel::Warning ? "warning: " : "error: ");
+      s << prefix << l.text << "\n";
+      if (file && *file) *file << "[" << Log::LevelName(l.level) << "] " << l.text << "\n";
+    });
+  }
+  ~LogOutput() { Log::RemoveSink(id_); }
+
+ private:
+  int id_;
+};
+
+std::string defaultCloudDir(const std::string& dataDir) {
+  std::filesystem::path p(dataDir);
+  if (p.has_filename()) return (p.parent_path() / (p.filename().string() + "-cloud")).string();
+  return (p.parent_path().parent_path() / "cloud").string();
+}
+
+}  // namespace
+
+int RunProgram(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  std::string error;
+  auto parsed = ParseOptions(args, error);
+  if (!parsed) {
+    err << "hollow-circuit: " << error << "\n";
+    return 2;
+  }
+  const Options& opt = *parsed;
+  if (opt.help) {
+    out << UsageText();
+    return 0;
+  }
+
+  std::string assets = opt.assetsDir.empty() ? std::string(HC_SOURCE_ASSETS) : opt.assetsDir;
+  if (!std::filesystem::is_directory(assets)) {
+    err << "hollow-circuit: the assets folder '" << assets << "' does not exist\n";
+    return 2;
+  }
+  Application::setAssetsPath(assets);
+  Application::resetQuit();
+  if (!LoadProjectFile(assets + "/project.json", error)) {
+    err << "hollow-circuit: " << error << "\n";
+    return 1;
+  }
+  ProjectSettings& project = ProjectSettings::current();
+  for (auto& [k, v] : opt.settings) project.settings[k] = v;
+  if (!opt.dataDir.empty()) Application::setPersistentDataPath(opt.dataDir);
+  std::string dataDir = Application::persistentDataPath();
+  project.settings["cloudDir"] = opt.cloudDir.empty() ? project.getString("cloudDir", defaultCloudDir(dataDir))
+                                                      : opt.cloudDir;
+  if (opt.offline) project.settings["cloud.offline"] = "true";
+  if (opt.seed) Random::InitState(*opt.seed);
+
+  std::string inputFile = opt.inputFile.empty() ? assets + "/input/demo.json" : opt.inputFile;
+  bool inputOptional = opt.inputFile.empty();
+  if (!(inputOptional && !std::filesystem::exists(inputFile))) {
+    if (!LoadInputScript(inputFile, error)) {
+      err << "hollow-circuit: " << error << "\n";
+      return 1;
+    }
+  }
+
+  std::ofstream logFile;
+  if (!opt.logFile.empty()) {
+    logFile.open(opt.logFile, std::ios::out | std::ios::trunc);
+    if (!logFile) {
+      err << "hollow-circuit: cannot write the log file '" << opt.logFile << "'\n";
+      return 2;
+    }
+  }
+  LogOutput output(out, err, logFile.is_open() ? &logFile : nullptr);
+
+  float frameTime = project.getFloat("frameTime", 1.0f / 60.0f);
+  if (!(frameTime > 0 && frameTime <= 1)) {
+    err << "hollow-circuit: setting frameTime must be in (0, 1] seconds\n";
+    return 2;
+  }
+  int frames = opt.frames ? *opt.frames
+                          : static_cast<int>(std::lround(opt.seconds.value_or(5.0f) / frameTime));
+
+  Engine engine;
+  engine.setFrameTime(frameTime);
+  engine.time().fixedDeltaTime = project.getFloat("fixedDeltaTime", 0.02f);
+  Application::setTargetFrameRate(60);
+  InstallSceneBuilder(engine);
+  if (engine.scenes().sceneCountInBuildSettings() == 0) {
+    err << "hollow-circuit: the project has no scenes in its build list\n";
+    return 1;
+  }
+  if (!engine.scenes().LoadNow(0)) return 1;
+
+  auto start = std::chrono::steady_clock::now();
+  for (int i = 0; i < frames && !Application::quitRequested(); ++i) {
+    engine.Frame();
+    if (engine.scenes().lastLoadFailed()) return 1;
+    if (opt.realtime)
+      std::this_thread::sleep_until(start + std::chrono::duration<double>((i + 1) * double(frameTime)));
+  }
+  Log::Info("Ran " + std::to_string(engine.time().frameCount) + " frames, scene " +
+            std::to_string(engine.scenes().activeSceneIndex()) + " active");
+
+  if (!opt.dumpFile.empty()) {
+    std::ofstream dump(opt.dumpFile, std::ios::out | std::ios::trunc);
+    dump << DumpObjectsJson() << "\n";
+    if (!dump) {
+      err << "hollow-circuit: cannot write the dump file '" << opt.dumpFile << "'\n";
+      return 1;
+    }
+  }
+  return 0;
+}
+
+}  // namespace app

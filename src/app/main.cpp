@@ -1,2 +1,8 @@
-#include "platform/core/Engine.h"
-int main() { platform::Engine e; e.RunFrames(1); return 0; }
+// hollow-circuit: runs the game headless on the bundled scenes.
+#include <iostream>
+#include "app/Program.h"
+
+int main(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  return app::RunProgram(args, std::cout, std::cerr);
+}

@@ -62,8 +62,7 @@ bool SceneManager::build(int buildIndex, bool single) {
     loaded_.push_back(buildIndex);
   bool ok = builder_ ? builder_(buildIndex) : true;
   lastLoadFailed_ = !ok;
-  if (!ok) {
-    Log::Error("Scene " + std::to_string(buildIndex) + " failed to load");
+  if (!ok) {  // the builder has logged why
     if (!single) active_ = previous;
     return false;
   }

@@ -1,0 +1,32 @@
+// Small components the bundled scenes use to show the frame loop running:
+// a scene loader for the boot scene and a heartbeat that logs on a timer.
+#pragma once
+#include "platform/core/Component.h"
+
+namespace app {
+
+// Loads scene `nextScene` once `delay` seconds of game time have passed.
+class BootLoader : public platform::Component {
+  HC_COMPONENT(BootLoader, platform::Component)
+  int nextScene = 1;
+  float delay = 1.0f;
+  void Start() override;
+  void Fields(platform::FieldVisitor& v) override;
+  platform::Routine LoadDelay(float seconds);
+  static void Register(platform::TypeBuilder<BootLoader>& t);
+};
+
+// Logs "<label> beat <n>" every `interval` seconds of game time.
+class Heartbeat : public platform::Component {
+  HC_COMPONENT(Heartbeat, platform::Component)
+  std::string label = "heartbeat";
+  float interval = 1.0f;
+  int beats = 0;
+  void Update() override;
+  void Fields(platform::FieldVisitor& v) override;
+
+ private:
+  float timer_ = 0;
+};
+
+}  // namespace app

@@ -1,0 +1,175 @@
+#include "platform/data/JsonFields.h"
+
+#include <cmath>
+#include "platform/core/GameObject.h"
+#include "platform/core/Transform.h"
+
+namespace platform::data {
+
+using nlohmann::json;
+
+JsonReadVisitor::JsonReadVisitor(const json& obj, std::string where, RefResolver refs,
+                                 std::set<std::string> ignoredKeys)
+    : obj_(obj), where_(std::move(where)), refs_(std::move(refs)), used_(std::move(ignoredKeys)) {}
+
+const json* JsonReadVisitor::take(const char* name) {
+  if (!obj_.is_object()) return nullptr;
+  auto it = obj_.find(name);
+  if (it == obj_.end()) return nullptr;
+  used_.insert(name);
+  return &*it;
+}
+
+void JsonReadVisitor::fail(const char* name, const std::string& what) const {
+  throw LoadError(where_ + ": field '" + name + "': " + what);
+}
+
+std::vector<float> JsonReadVisitor::numbers(const char* name, const json& j, size_t minN,
+                                            size_t maxN) {
+  if (!j.is_array() || j.size() < minN || j.size() > maxN)
+    fail(name, "expects an array of " + std::to_string(minN) +
+                   (maxN != minN ? "-" + std::to_string(maxN) : "") + " numbers");
+  std::vector<float> out;
+  for (auto& e : j) {
+    if (!e.is_number()) fail(name, "expects numbers, got " + e.dump());
+    out.push_back(e.get<float>());
+  }
+  return out;
+}
+
+void JsonReadVisitor::visit(const char* name, bool& v) {
+  if (auto* j = take(name)) {
+    if (!j->is_boolean()) fail(name, "expects true or false, got " + j->dump());
+    v = j->get<bool>();
+  }
+}
+
+void JsonReadVisitor::visit(const char* name, int& v) {
+  if (auto* j = take(name)) {
+    if (j->is_number_integer()) {
+      v = j->get<int>();
+    } else if (j->is_number_float() && std::floor(j->get<double>()) == j->get<double>()) {
+      v = static_cast<int>(j->get<double>());
+    } else {
+      fail(name, "expects a whole number, got " + j->dump());
+    }
+  }
+}
+
+void JsonReadVisitor::visit(const char* name, float& v) {
+  if (auto* j = take(name)) {
+    if (!j->is_number()) fail(name, "expects a number, got " + j->dump());
+    v = j->get<float>();
+  }
+}
+
+void JsonReadVisitor::visit(const char* name, std::string& v) {
+  if (auto* j = take(name)) {
+    if (!j->is_string()) fail(name, "expects a string, got " + j->dump());
+    v = j->get<std::string>();
+  }
+}
+
+void JsonReadVisitor::visit(const char* name, Vector2& v) {
+  if (auto* j = take(name)) {
+    auto n = numbers(name, *j, 2, 2);
+    v = {n[0], n[1]};
+  }
+}
+
+void JsonReadVisitor::visit(const char* name, Vector3& v) {
+  if (auto* j = take(name)) {
+    auto n = numbers(name, *j, 3, 3);
+    v = {n[0], n[1], n[2]};
+  }
+}
+
+void JsonReadVisitor::visit(const char* name, Quaternion& v) {
+  if (auto* j = take(name)) {
+    auto n = numbers(name, *j, 3, 4);
+    v = n.size() == 3 ? Quaternion::Euler(n[0], n[1], n[2])
+                      : Quaternion(n[0], n[1], n[2], n[3]).normalized();
+  }
+}
+
+void JsonReadVisitor::visit(const char* name, Color& v) {
+  if (auto* j = take(name)) {
+    auto n = numbers(name, *j, 3, 4);
+    v = {n[0], n[1], n[2], n.size() == 4 ? n[3] : 1.0f};
+  }
+}
+
+void JsonReadVisitor::visitRef(const char* name, RefSlot& slot) {
+  if (auto* j = take(name)) {
+    if (j->is_null()) {
+      slot.set(nullptr);
+      return;
+    }
+    refs_(*j, slot, where_ + ": field '" + name + "'");
+  }
+}
+
+void JsonReadVisitor::visitList(const char* name, ListSlot& slot) {
+  auto* j = take(name);
+  if (!j) return;
+  if (!j->is_array()) fail(name, "expects an array, got " + j->dump());
+  slot.resize(j->size());
+  for (size_t i = 0; i < j->size(); ++i) {
+    json wrapper = json::object();
+    wrapper[name] = (*j)[i];
+    // The wrapper lives only for this call, so refs must be resolved from copies.
+    JsonReadVisitor sub(wrapper, where_ + ": field '" + name + "[" + std::to_string(i) + "]'",
+                        [this](const json& value, RefSlot s, const std::string& field) {
+                          refs_(value, std::move(s), field);
+                        });
+    slot.element(i, sub);
+  }
+}
+
+void JsonReadVisitor::visitStruct(const char* name, const std::function<void(FieldVisitor&)>& fields) {
+  auto* j = take(name);
+  if (!j) return;
+  if (!j->is_object()) fail(name, "expects an object, got " + j->dump());
+  JsonReadVisitor sub(*j, where_ + ": field '" + name + "'", refs_);
+  fields(sub);
+  sub.checkAllUsed();
+}
+
+void JsonReadVisitor::checkAllUsed() const {
+  if (!obj_.is_object()) return;
+  for (auto it = obj_.begin(); it != obj_.end(); ++it)
+    if (!used_.count(it.key())) throw LoadError(where_ + ": unknown field '" + it.key() + "'");
+}
+
+void JsonWriteVisitor::visit(const char* name, float& v) {
+  if (std::isfinite(v))
+    out_[name] = v;
+  else
+    out_[name] = nullptr;
+}
+
+void JsonWriteVisitor::visitList(const char* name, ListSlot& slot) {
+  json arr = json::array();
+  for (size_t i = 0; i < slot.size(); ++i) {
+    JsonWriteVisitor sub(refs_);
+    slot.element(i, sub);
+    arr.push_back(sub.out_[name]);
+  }
+  out_[name] = arr;
+}
+
+void JsonWriteVisitor::visitStruct(const char* name, const std::function<void(FieldVisitor&)>& fields) {
+  JsonWriteVisitor sub(refs_);
+  fields(sub);
+  out_[name] = sub.out_;
+}
+
+std::string pathOf(Object* target) {
+  if (!target) return "";
+  if (auto* go = dynamic_cast<GameObject*>(target)) return go->transform().path();
+  if (auto* c = dynamic_cast<Component*>(target))
+    return c->gameObject().transform().path() + "#" + c->type().name;
+  return target->name();
+}
+
+}  // namespace platform::data

@@ -1,0 +1,48 @@
+// Builds object trees from scene and template JSON; shared by scene loads and
+// run-time template instancing. Internal to the data code.
+#pragma once
+#include <map>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+#include "platform/core/Fields.h"
+
+namespace platform {
+class GameObject;
+class Transform;
+}
+
+namespace platform::data {
+
+class SceneBuilder {
+ public:
+  // Builds every object of `objects` (a JSON array) under `parent`; throws LoadError.
+  std::vector<GameObject*> buildAll(const nlohmann::json& objects, Transform* parent,
+                                    const std::string& fileLabel);
+  // Builds one template instance; throws LoadError.
+  GameObject& buildTemplate(const std::string& name, Transform* parent);
+  // Resolves references and wakes what was built. Call once after building.
+  void finish();
+  // Destroys everything built so far (after a failure).
+  void rollback();
+
+  static const nlohmann::json& loadTemplate(const std::string& name);
+
+ private:
+  struct PendingRef {
+    nlohmann::json value;
+    RefSlot slot;
+    std::string field;
+    GameObject* context;  // template instance root, or null for the scene's roots
+  };
+  GameObject& build(const nlohmann::json& spec, Transform* parent, GameObject* context,
+                    const std::string& path, const std::string& file, bool top);
+  void resolve(PendingRef& ref);
+
+  std::vector<GameObject*> roots_;       // what this builder made at the top
+  std::vector<GameObject*> sceneRoots_;  // top-level objects of the scene file
+  std::vector<PendingRef> refs_;
+  int templateDepth_ = 0;
+};
+
+}  // namespace platform::data

@@ -1,0 +1,304 @@
+#include "platform/data/SceneData.h"
+
+#include <fstream>
+#include <map>
+#include <nlohmann/json.hpp>
+#include "platform/core/Application.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/ProjectSettings.h"
+#include "platform/core/Transform.h"
+#include "platform/data/JsonFields.h"
+#include "platform/data/SceneBuilder.h"
+
+namespace platform {
+
+using nlohmann::json;
+using data::LoadError;
+
+namespace {
+
+// Runs a build with wake-up suspended; on failure removes all it made.
+template <class F>
+bool guardedBuild(data::SceneBuilder& b, std::string& error, F&& f) {
+  Engine& engine = Engine::current();
+  bool wasSuspended = engine.awakeSuspended();
+  engine.setAwakeSuspended(true);
+  try {
+    f();
+    b.finish();
+    engine.setAwakeSuspended(wasSuspended);
+    return true;
+  } catch (const LoadError& e) {
+    error = e.what();
+  } catch (const std::exception& e) {
+    error = std::string("unexpected error: ") + e.what();
+  }
+  b.rollback();
+  engine.setAwakeSuspended(wasSuspended);
+  return false;
+}
+
+}  // namespace
+
+LoadResult LoadSceneText(const std::string& text, const std::string& label) {
+  LoadResult r;
+  json doc;
+  try {
+    doc = json::parse(text);
+  } catch (const json::parse_error& e) {
+    r.error = label + ": not valid JSON: " + e.what();
+    return r;
+  }
+  if (!doc.is_object() || !doc.contains("objects")) {
+    r.error = label + ": a scene file is an object with an \"objects\" array";
+    return r;
+  }
+  for (auto it = doc.begin(); it != doc.end(); ++it)
+    if (it.key() != "objects" && it.key() != "name") {
+      r.error = label + ": unknown key '" + it.key() + "'";
+      return r;
+    }
+  data::SceneBuilder b;
+  r.ok = guardedBuild(b, r.error, [&] { r.roots = b.buildAll(doc["objects"], nullptr, label); });
+  if (!r.ok) r.roots.clear();
+  return r;
+}
+
+LoadResult LoadSceneFile(const std::string& path) {
+  std::ifstream in(path);
+  if (!in) {
+    LoadResult r;
+    r.error = path + ": cannot open the file";
+    return r;
+  }
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  return LoadSceneText(text, path);
+}
+
+bool TemplateExists(const std::string& name) {
+  try {
+    data::SceneBuilder::loadTemplate(name);
+    return true;
+  } catch (const LoadError&) {
+    return false;
+  }
+}
+
+GameObject* InstantiateTemplate(const std::string& name, Vector3 position, Quaternion rotation,
+                                Transform* parent) {
+  data::SceneBuilder b;
+  GameObject* made = nullptr;
+  std::string error;
+  bool ok = guardedBuild(b, error, [&] {
+    made = &b.buildTemplate(name, parent);
+    made->transform().SetPositionAndRotation(position, rotation);
+  });
+  if (!ok) {
+    Log::Error("Cannot instantiate template '" + name + "': " + error);
+    return nullptr;
+  }
+  return made;
+}
+
+GameObject* InstantiateTemplate(const std::string& name, Transform* parent) {
+  data::SceneBuilder b;
+  GameObject* made = nullptr;
+  std::string error;
+  bool ok = guardedBuild(b, error, [&] { made = &b.buildTemplate(name, parent); });
+  if (!ok) {
+    Log::Error("Cannot instantiate template '" + name + "': " + error);
+    return nullptr;
+  }
+  return made;
+}
+
+namespace {
+
+GameObject& cloneTree(GameObject& src, Transform* parent, std::map<Object*, Object*>& map,
+                      std::vector<std::pair<Component*, Component*>>& pairs, bool root) {
+  Engine& engine = Engine::current();
+  GameObject& copy = engine.CreateObject(root ? src.name() + " (Clone)" : src.name(), parent);
+  map[&src] = &copy;
+  map[&src.transform()] = &copy.transform();
+  copy.setTag(src.tag());
+  copy.setLayer(src.layer());
+  copy.transform().setLocalPosition(src.transform().localPosition());
+  copy.transform().setLocalRotation(src.transform().localRotation());
+  copy.transform().setLocalScale(src.transform().localScale());
+  if (!src.activeSelf()) copy.SetActive(false);
+  for (auto& c : src.components()) {
+    if (&*c == &src.transform() || c->isDestroyed()) continue;
+    Component* cc = copy.AddComponent(c->type());
+    if (!cc) continue;
+    cc->setEnabled(c->enabled());
+    map[c.get()] = cc;
+    pairs.push_back({c.get(), cc});
+  }
+  for (GameObject* child : src.childObjects()) cloneTree(*child, &copy.transform(), map, pairs, false);
+  return copy;
+}
+
+}  // namespace
+
+GameObject* Instantiate(GameObject& original, Vector3 position, Quaternion rotation,
+                        Transform* parent) {
+  GameObject* copy = Instantiate(original, parent);
+  if (copy) copy->transform().SetPositionAndRotation(position, rotation);
+  return copy;
+}
+
+GameObject* Instantiate(GameObject& original, Transform* parent) {
+  if (original.isDestroyed()) return nullptr;
+  Engine& engine = Engine::current();
+  bool wasSuspended = engine.awakeSuspended();
+  engine.setAwakeSuspended(true);
+  std::map<Object*, Object*> map;
+  std::vector<std::pair<Component*, Component*>> pairs;
+  Vector3 wp = original.transform().position();
+  Quaternion wr = original.transform().rotation();
+  GameObject& copy = cloneTree(original, parent, map, pairs, true);
+  copy.transform().SetPositionAndRotation(wp, wr);
+  // Copy fields through JSON; references are carried as indices into `targets`.
+  std::vector<Ref<Object>> targets;
+  data::RefWriter writer = [&](Object* o) -> json {
+    if (!o) return nullptr;
+    targets.emplace_back(o);
+    return json{{"$ref", targets.size() - 1}};
+  };
+  for (auto& [from, to] : pairs) {
+    data::JsonWriteVisitor w(writer);
+    from->Fields(w);
+    data::JsonReadVisitor r(w.result(), "clone of '" + original.name() + "'",
+                            [&](const json& v, RefSlot slot, const std::string&) {
+                              size_t i = v.at("$ref").get<size_t>();
+                              Object* o = i < targets.size() ? targets[i].get() : nullptr;
+                              auto it = map.find(o);
+                              slot.set(it != map.end() ? it->second : o);
+                            });
+    try {
+      to->Fields(r);
+    } catch (const LoadError& e) {
+      Log::Error(e.what());
+    }
+  }
+  engine.setAwakeSuspended(wasSuspended);
+  engine.AwakeObject(copy);
+  return &copy;
+}
+
+bool LoadProjectFile(const std::string& path, std::string& error) {
+  std::ifstream in(path);
+  if (!in) {
+    error = path + ": cannot open the file";
+    return false;
+  }
+  json doc;
+  try {
+    doc = json::parse(in);
+  } catch (const json::parse_error& e) {
+    error = path + ": not valid JSON: " + e.what();
+    return false;
+  }
+  ProjectSettings& p = ProjectSettings::current();
+  p.reset();
+  try {
+    if (!doc.is_object()) throw LoadError("the project file is one object");
+    for (auto it = doc.begin(); it != doc.end(); ++it) {
+      const std::string& k = it.key();
+      const json& v = *it;
+      if (k == "layers") {
+        if (!v.is_object()) throw LoadError("\"layers\" maps layer numbers to names");
+        for (auto l = v.begin(); l != v.end(); ++l) {
+          int n = -1;
+          try {
+            n = std::stoi(l.key());
+          } catch (...) {
+          }
+          if (n < 0 || n > 31 || !l->is_string()) throw LoadError("bad layer entry '" + l.key() + "'");
+          p.layerNames[static_cast<size_t>(n)] = l->get<std::string>();
+        }
+      } else if (k == "tags") {
+        if (!v.is_array()) throw LoadError("\"tags\" is an array of names");
+        for (auto& t : v) {
+          if (!t.is_string()) throw LoadError("tags are strings");
+          if (!p.hasTag(t.get<std::string>())) p.tags.push_back(t.get<std::string>());
+        }
+      } else if (k == "ignoreCollisions") {
+        if (!v.is_array()) throw LoadError("\"ignoreCollisions\" is an array of layer pairs");
+        for (auto& pair : v) {
+          if (!pair.is_array() || pair.size() != 2) throw LoadError("a layer pair is [a, b]");
+          auto layerOf = [&](const json& x) {
+            int n = x.is_number_integer() ? x.get<int>()
+                    : x.is_string()       ? p.layerByName(x.get<std::string>())
+                                          : -1;
+            if (n < 0 || n > 31) throw LoadError("unknown layer " + x.dump() + " in ignoreCollisions");
+            return n;
+          };
+          p.setLayersCollide(layerOf(pair[0]), layerOf(pair[1]), false);
+        }
+      } else if (k == "buildScenes") {
+        if (!v.is_array()) throw LoadError("\"buildScenes\" is an array of paths");
+        for (auto& s : v) {
+          if (!s.is_string()) throw LoadError("scene paths are strings");
+          p.buildScenes.push_back(s.get<std::string>());
+        }
+      } else if (k == "settings") {
+        if (!v.is_object()) throw LoadError("\"settings\" is an object");
+        for (auto s = v.begin(); s != v.end(); ++s) {
+          if (s->is_string()) p.settings[s.key()] = s->get<std::string>();
+          else if (s->is_primitive() && !s->is_null()) p.settings[s.key()] = s->dump();
+          else throw LoadError("setting '" + s.key() + "' must be a string, number or bool");
+        }
+      } else {
+        throw LoadError("unknown key '" + k + "'");
+      }
+    }
+  } catch (const LoadError& e) {
+    error = path + ": " + e.what();
+    return false;
+  }
+  return true;
+}
+
+void InstallSceneBuilder(Engine& engine) {
+  engine.scenes().setBuildList(ProjectSettings::current().buildScenes);
+  engine.scenes().setBuilder([](int index) {
+    const auto& list = ProjectSettings::current().buildScenes;
+    LoadResult r = LoadSceneFile(Application::assetsPath() + "/" + list[static_cast<size_t>(index)]);
+    if (!r.ok) Log::Error(r.error);
+    return r.ok;
+  });
+}
+
+std::string DumpObjectsJson() {
+  json objects = json::array();
+  data::RefWriter refs = [](Object* o) -> json {
+    if (!o) return nullptr;
+    return data::pathOf(o);
+  };
+  for (auto& go : Engine::current().objects()) {
+    if (go->isDestroyed()) continue;
+    Vector3 p = go->transform().position();
+    json o = {{"path", go->transform().path()},
+              {"name", go->name()},
+              {"tag", go->tag()},
+              {"layer", go->layer()},
+              {"active", go->activeSelf()},
+              {"activeInHierarchy", go->activeInHierarchy()},
+              {"position", {p.x, p.y, p.z}}};
+    json comps = json::array();
+    for (auto& c : go->components()) {
+      if (c.get() == &go->transform() || c->isDestroyed()) continue;
+      data::JsonWriteVisitor w(refs);
+      c->Fields(w);
+      json cj = {{"type", c->type().name}, {"enabled", c->enabled()}, {"fields", w.result()}};
+      comps.push_back(cj);
+    }
+    o["components"] = comps;
+    objects.push_back(o);
+  }
+  return json{{"objects", objects}}.dump(2);
+}
+
+}  // namespace platform

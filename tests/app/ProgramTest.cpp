@@ -1,0 +1,92 @@
+// The program end to end: the bundled scenes run and exit 0; bad options,
+// scenes and input scripts give one clear line and a non-zero exit.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include "app/Program.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct RunResult {
+  int code;
+  std::string out, err;
+};
+
+RunResult run(std::vector<std::string> args) {
+  std::ostringstream out, err;
+  int code = app::RunProgram(args, out, err);
+  return {code, out.str(), err.str()};
+}
+
+class ProgramTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = fs::temp_directory_path() / ("hc-program-" + std::to_string(::getpid()) + "-" +
+                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+  }
+  void TearDown() override { fs::remove_all(dir); }
+  std::vector<std::string> base() {
+    return {"--data-dir", (dir / "data").string(), "--cloud-dir", (dir / "cloud").string(), "--seed", "1"};
+  }
+  fs::path copyAssets() {
+    fs::path a = dir / "assets";
+    fs::copy(HC_SOURCE_ASSETS, a, fs::copy_options::recursive);
+    return a;
+  }
+  fs::path dir;
+};
+
+TEST_F(ProgramTest, RunsTheBundledScenesAndDumpsState) {
+  auto args = base();
+  args.insert(args.end(), {"--seconds", "3", "--dump", (dir / "dump.json").string()});
+  RunResult r = run(args);
+  EXPECT_EQ(r.code, 0) << r.err;
+  EXPECT_NE(r.out.find(">>> Loading scene 1"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("scene 1 active"), std::string::npos) << r.out;
+  std::ifstream dump(dir / "dump.json");
+  std::string text((std::istreambuf_iterator<char>(dump)), {});
+  EXPECT_NE(text.find("\"path\": \"BeaconSouth/Light\""), std::string::npos);
+}
+
+TEST_F(ProgramTest, ABrokenSceneFileFailsWithOneLine) {
+  fs::path a = copyAssets();
+  std::ofstream(a / "scenes" / "game.json") << R"({"objects": [{"name": "X", "components": [{"type": "NoSuchType"}]}]})";
+  auto args = base();
+  args.insert(args.end(), {"--assets", a.string(), "--seconds", "3"});
+  RunResult r = run(args);
+  EXPECT_NE(r.code, 0);
+  EXPECT_NE(r.err.find("game.json: object 'X': component 'NoSuchType': unknown component type"),
+            std::string::npos)
+      << r.err;
+}
+
+TEST_F(ProgramTest, BadOptionsAndInputFail) {
+  std::ofstream(dir / "input.json") << R"({"events": [{"t": 2}, {"t": 1}]})";
+  struct Case {
+    std::vector<std::string> args;
+    const char* expect;
+  } cases[] = {
+      {{"--frobnicate"}, "unknown option"},
+      {{"--seconds"}, "needs a value"},
+      {{"--seconds", "abc"}, "--seconds"},
+      {{"--set", "novalue"}, "KEY=VALUE"},
+      {{"--assets", (dir / "nowhere").string()}, "does not exist"},
+      {{"--input", (dir / "missing.json").string()}, "cannot open"},
+      {{"--input", (dir / "input.json").string()}, "event 1"},
+  };
+  for (auto& c : cases) {
+    auto args = base();
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    RunResult r = run(args);
+    EXPECT_NE(r.code, 0) << c.expect;
+    EXPECT_NE(r.err.find(c.expect), std::string::npos) << r.err;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,176 @@
+// Scene data: building objects from JSON, templates with overrides, references,
+// cloning, and the errors bad files give.
+#include <gtest/gtest.h>
+
+#include "platform/core/Application.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Fields.h"
+#include "platform/core/Log.h"
+#include "platform/core/Transform.h"
+#include "platform/data/SceneData.h"
+
+namespace platform {
+namespace {
+
+class Probe : public Component {
+  HC_COMPONENT(Probe, Component)
+  int count = 3;
+  float speed = 1.5f;
+  bool armed = false;
+  std::string label = "probe";
+  Vector3 offset;
+  Ref<GameObject> target;
+  Ref<Probe> peer;
+  std::vector<int> codes;
+  struct Limit {
+    float lo = 0, hi = 1;
+    void Fields(FieldVisitor& v) { v("lo", lo); v("hi", hi); }
+  } limit;
+  int awakeSeenCount = -1;
+  void Awake() override { awakeSeenCount = count; }
+  void Fields(FieldVisitor& v) override {
+    v("count", count);
+    v("speed", speed);
+    v("armed", armed);
+    v("label", label);
+    v("offset", offset);
+    v("target", target);
+    v("peer", peer);
+    v("codes", codes);
+    v("limit", limit);
+  }
+};
+HC_REGISTER_COMPONENT(Probe)
+
+class SceneDataTest : public ::testing::Test {
+ protected:
+  Engine engine;
+};
+
+TEST_F(SceneDataTest, BuildsObjectsFieldsAndReferencesBeforeAwake) {
+  auto r = LoadSceneText(R"({"objects": [
+    {"name": "A", "tag": "Player", "layer": 9, "position": [1, 2, 3], "rotation": [0, 90, 0],
+     "components": [{"type": "Probe", "count": 7, "speed": 2, "label": "x", "offset": [1, 0, 0],
+                     "target": "B/Child", "peer": "B", "codes": [4, 5], "limit": {"hi": 9}}]},
+    {"name": "B", "components": [{"type": "Probe"}], "children": [{"name": "Child", "active": false}]}
+  ]})", "test.json");
+  ASSERT_TRUE(r.ok) << r.error;
+  ASSERT_EQ(r.roots.size(), 2u);
+  GameObject& a = *r.roots[0];
+  auto* p = a.GetComponent<Probe>();
+  ASSERT_NE(p, nullptr);
+  EXPECT_EQ(p->awakeSeenCount, 7) << "fields are set before Awake";
+  EXPECT_EQ(p->speed, 2.0f);
+  EXPECT_EQ(p->label, "x");
+  EXPECT_EQ(a.tag(), "Player");
+  EXPECT_EQ(a.layer(), 9);
+  EXPECT_NEAR(a.transform().forward().x, 1.0f, 1e-5f);
+  EXPECT_EQ(p->target.get()->name(), "Child");
+  EXPECT_FALSE(p->target->activeSelf());
+  EXPECT_EQ(p->peer.get(), r.roots[1]->GetComponent<Probe>());
+  EXPECT_EQ(p->codes, (std::vector<int>{4, 5}));
+  EXPECT_EQ(p->limit.lo, 0.0f);
+  EXPECT_EQ(p->limit.hi, 9.0f);
+}
+
+struct BadCase {
+  const char* what;
+  const char* json;
+  const char* expect;  // fragments the one-line error must hold
+};
+
+class SceneDataErrors : public SceneDataTest, public ::testing::WithParamInterface<BadCase> {};
+
+TEST_P(SceneDataErrors, NameFileObjectPathAndLeaveNothingBehind) {
+  const BadCase& c = GetParam();
+  auto r = LoadSceneText(c.json, "bad.json");
+  EXPECT_FALSE(r.ok);
+  EXPECT_NE(r.error.find("bad.json"), std::string::npos) << r.error;
+  EXPECT_NE(r.error.find(c.expect), std::string::npos) << r.error;
+  EXPECT_EQ(r.error.find('\n'), std::string::npos);
+  engine.Frame();
+  EXPECT_TRUE(engine.objects().empty()) << "a failed load must not half-load";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SceneDataErrors,
+    ::testing::Values(
+        BadCase{"unknown type", R"({"objects": [{"name": "R", "children": [{"name": "K", "components": [{"type": "Nope"}]}]}]})",
+                "object 'R/K': component 'Nope': unknown component type"},
+        BadCase{"unknown field", R"({"objects": [{"name": "R", "components": [{"type": "Probe", "cuont": 1}]}]})",
+                "object 'R': component 'Probe': unknown field 'cuont'"},
+        BadCase{"wrong value type", R"({"objects": [{"name": "R", "components": [{"type": "Probe", "count": "three"}]}]})",
+                "field 'count': expects a whole number"},
+        BadCase{"bad vector", R"({"objects": [{"name": "R", "components": [{"type": "Probe", "offset": [1, 2]}]}]})",
+                "field 'offset'"},
+        BadCase{"dangling reference", R"({"objects": [{"name": "R", "components": [{"type": "Probe", "target": "Missing/Thing"}]}]})",
+                "dangling reference 'Missing/Thing'"},
+        BadCase{"reference without the component", R"({"objects": [{"name": "R", "components": [{"type": "Probe", "peer": "S"}]}, {"name": "S"}]})",
+                "'S' has no Probe"},
+        BadCase{"unknown tag", R"({"objects": [{"name": "R", "tag": "Enemy"}]})", "unknown tag 'Enemy'"},
+        BadCase{"unknown layer", R"({"objects": [{"name": "R", "layer": "Nowhere"}]})", "unknown layer"},
+        BadCase{"unknown object key", R"({"objects": [{"name": "R", "postion": [0, 0, 0]}]})", "unknown key 'postion'"},
+        BadCase{"missing template", R"({"objects": [{"name": "R", "template": "NoSuchTemplate"}]})", "NoSuchTemplate"},
+        BadCase{"not JSON", R"({"objects": [)", "not valid JSON"}),
+    [](const auto& info) {
+      std::string n = info.param.what;
+      for (char& ch : n)
+        if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
+      return n;
+    });
+
+TEST_F(SceneDataTest, ClonesThroughFieldsAndRemapsInnerReferences) {
+  auto r = LoadSceneText(R"({"objects": [
+    {"name": "Outside"},
+    {"name": "Src", "components": [{"type": "Probe", "count": 5, "target": "Src/Inner", "peer": "Src"}],
+     "children": [{"name": "Inner", "components": [{"type": "Probe", "target": "Outside"}]}]}
+  ]})", "clone.json");
+  ASSERT_TRUE(r.ok) << r.error;
+  GameObject& src = *r.roots[1];
+  GameObject* copy = Instantiate(src, Vector3{5, 0, 0}, Quaternion::identity());
+  ASSERT_NE(copy, nullptr);
+  EXPECT_EQ(copy->name(), "Src (Clone)");
+  auto* p = copy->GetComponent<Probe>();
+  EXPECT_EQ(p->count, 5);
+  ASSERT_TRUE(p->target);
+  EXPECT_TRUE(p->target->transform().IsChildOf(copy->transform())) << "inner refs point at the copy";
+  EXPECT_EQ(p->peer.get(), p);
+  auto* inner = copy->transform().Find("Inner")->gameObject().GetComponent<Probe>();
+  EXPECT_EQ(inner->target.get(), r.roots[0]) << "outer refs stay";
+  EXPECT_EQ(copy->transform().position().x, 5.0f);
+}
+
+TEST_F(SceneDataTest, TemplatesTakeOverridesAndResolveRefsInsideTheInstance) {
+  Application::setAssetsPath(std::string(HC_TEST_DIR) + "/platform/data/fixtures");
+  auto r = LoadSceneText(R"({"objects": [
+    {"name": "One", "template": "Pair", "position": [1, 0, 0]},
+    {"name": "Two", "template": "Pair",
+     "overrides": {"": {"components": [{"type": "Probe", "count": 9}]}, "Arm": {"layer": 9}}}
+  ]})", "tpl.json");
+  ASSERT_TRUE(r.ok) << r.error;
+  auto* one = r.roots[0]->GetComponent<Probe>();
+  auto* two = r.roots[1]->GetComponent<Probe>();
+  EXPECT_EQ(one->count, 3);
+  EXPECT_EQ(two->count, 9);
+  EXPECT_EQ(two->label, "pair") << "fields the override leaves out keep the template's";
+  EXPECT_TRUE(one->target->transform().IsChildOf(r.roots[0]->transform()));
+  EXPECT_TRUE(two->target->transform().IsChildOf(r.roots[1]->transform()));
+  EXPECT_EQ(two->target->layer(), 9);
+  EXPECT_EQ(one->target->layer(), 0);
+  GameObject* three = InstantiateTemplate("Pair", Vector3{0, 5, 0}, Quaternion::identity());
+  ASSERT_NE(three, nullptr);
+  EXPECT_EQ(three->GetComponent<Probe>()->awakeSeenCount, 3);
+  EXPECT_EQ(InstantiateTemplate("../etc/passwd"), nullptr);
+  Application::setAssetsPath(HC_SOURCE_ASSETS);
+}
+
+TEST_F(SceneDataTest, DumpListsObjectsWithFields) {
+  auto r = LoadSceneText(R"({"objects": [{"name": "D", "components": [{"type": "Probe", "count": 42}]}]})", "d.json");
+  ASSERT_TRUE(r.ok) << r.error;
+  std::string dump = DumpObjectsJson();
+  EXPECT_NE(dump.find("\"path\": \"D\""), std::string::npos);
+  EXPECT_NE(dump.find("\"count\": 42"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace platform
