@@ -26,9 +26,11 @@ void JsonReadVisitor::fail(const char* name, const std::string& what) const {
 
 std::vector<float> JsonReadVisitor::numbers(const char* name, const json& j, size_t minN,
                                             size_t maxN) {
-  if (!j.is_array() || j.size() < minN || j.size() > maxN)
-    fail(name, "expects an array of " + std::to_string(minN) +
-                   (maxN != minN ? "-" + std::to_string(maxN) : "") + " numbers");
+  if (!j.is_array() || j.size() < minN || j.size() > maxN) {
+    std::string count = std::to_string(minN);
+    if (maxN != minN) count += " to " + std::to_string(maxN);
+    fail(name, "expects an array of " + count + " numbers");
+  }
   std::vector<float> out;
   for (auto& e : j) {
     if (!e.is_number()) fail(name, "expects numbers, got " + e.dump());
