@@ -85,14 +85,15 @@ bool TemplateExists(const std::string& name) {
   }
 }
 
-GameObject* InstantiateTemplate(const std::string& name, Vector3 position, Quaternion rotation,
-                                Transform* parent) {
+namespace {
+GameObject* instantiateTemplate(const std::string& name, Transform* parent, const Vector3* position,
+                                const Quaternion* rotation) {
   data::SceneBuilder b;
   GameObject* made = nullptr;
   std::string error;
   bool ok = guardedBuild(b, error, [&] {
     made = &b.buildTemplate(name, parent);
-    made->transform().SetPositionAndRotation(position, rotation);
+    if (position) made->transform().SetPositionAndRotation(*position, *rotation);
   });
   if (!ok) {
     Log::Error("Cannot instantiate template '" + name + "': " + error);
@@ -100,17 +101,15 @@ GameObject* InstantiateTemplate(const std::string& name, Vector3 position, Quate
   }
   return made;
 }
+}  // namespace
+
+GameObject* InstantiateTemplate(const std::string& name, Vector3 position, Quaternion rotation,
+                                Transform* parent) {
+  return instantiateTemplate(name, parent, &position, &rotation);
+}
 
 GameObject* InstantiateTemplate(const std::string& name, Transform* parent) {
-  data::SceneBuilder b;
-  GameObject* made = nullptr;
-  std::string error;
-  bool ok = guardedBuild(b, error, [&] { made = &b.buildTemplate(name, parent); });
-  if (!ok) {
-    Log::Error("Cannot instantiate template '" + name + "': " + error);
-    return nullptr;
-  }
-  return made;
+  return instantiateTemplate(name, parent, nullptr, nullptr);
 }
 
 namespace {
