@@ -268,6 +268,8 @@ void Engine::runStarts() {
   if (startPending_.empty()) return;
   std::vector<Component*> pending;
   pending.swap(startPending_);
+  // Start follows the same order as the phases: type order, then creation.
+  std::stable_sort(pending.begin(), pending.end(), runsBefore);
   std::vector<Component*> waiting;
   for (Component* c : pending) {
     if (c->isDestroyed() || c->started_) continue;

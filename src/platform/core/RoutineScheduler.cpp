@@ -35,6 +35,7 @@ void RoutineScheduler::clear() {
   scaled_ = {};
   realtime_ = {};
   nextFrame_.clear();
+  nextFrameDue_.clear();
   fixedStep_.clear();
   endOfFrame_.clear();
   until_.clear();
@@ -89,6 +90,15 @@ void RoutineScheduler::schedule(uint64_t id, detail::WaitKind kind, double secon
   }
 }
 
+void RoutineScheduler::setClocks(double scaledNow, double realNow) {
+  scaledNow_ = scaledNow;
+  realNow_ = realNow;
+  // A routine that waits for the next frame from Update must not resume in this
+  // frame's routine phase.
+  nextFrameDue_.insert(nextFrameDue_.end(), nextFrame_.begin(), nextFrame_.end());
+  nextFrame_.clear();
+}
+
 void RoutineScheduler::resume(uint64_t id, uint64_t token) {
   auto it = entries_.find(id);
   if (it == entries_.end()) return;
@@ -130,7 +140,7 @@ void RoutineScheduler::runDue() {
   // Collect everything due before resuming anything, so a routine that changes
   // the time scale does not change which others run this frame.
   std::vector<Pending> due;
-  due.swap(nextFrame_);
+  due.swap(nextFrameDue_);
   auto drain = [&](TimedHeap& heap, double now) {
     while (!heap.empty() && heap.top().due <= now + 1e-9) {
       due.push_back({heap.top().id, heap.top().token});

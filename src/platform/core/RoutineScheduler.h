@@ -28,8 +28,9 @@ class RoutineScheduler {
 
   void schedule(uint64_t id, detail::WaitKind kind, double seconds, std::function<bool()> pred);
 
-  // The clocks waits count against; the engine sets them as each frame begins.
-  void setClocks(double scaledNow, double realNow) { scaledNow_ = scaledNow; realNow_ = realNow; }
+  // The clocks waits count against; the engine sets them once as each frame begins.
+  // Next-frame waits made before this point are the ones this frame resumes.
+  void setClocks(double scaledNow, double realNow);
   void runDue();
   void runFixedStep();
   void runEndOfFrame();
@@ -66,6 +67,7 @@ class RoutineScheduler {
   double scaledNow_ = 0, realNow_ = 0;
   TimedHeap scaled_, realtime_;
   std::vector<Pending> nextFrame_, fixedStep_, endOfFrame_, until_;
+  std::vector<Pending> nextFrameDue_;  // next-frame waits made before this frame began
 };
 
 }  // namespace platform

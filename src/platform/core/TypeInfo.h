@@ -55,6 +55,16 @@ struct IsRef<Ref<X>> : std::true_type {
   using Target = X;
 };
 
+// What a pointer or Ref handler argument points at (only the matching form is instantiated).
+template <class D>
+struct ObjectArg {
+  using Target = typename IsRef<D>::Target;
+};
+template <class X>
+struct ObjectArg<X*> {
+  using Target = X;
+};
+
 // Converts a message argument to what the handler takes; nothing when it cannot.
 template <class A>
 std::optional<std::decay_t<A>> convertArg(const Value& v) {
@@ -68,8 +78,7 @@ std::optional<std::decay_t<A>> convertArg(const Value& v) {
     if (!i) return std::nullopt;
     return static_cast<D>(*i);
   } else if constexpr (std::is_pointer_v<D> || IsRef<D>::value) {
-    using X = std::conditional_t<std::is_pointer_v<D>, std::remove_pointer_t<D>,
-                                 typename IsRef<D>::Target>;
+    using X = typename ObjectArg<D>::Target;
     if (!std::holds_alternative<Ref<Object>>(v.storage())) return std::nullopt;
     Object* o = v.asObject();
     X* x = o ? dynamic_cast<X*>(o) : nullptr;

@@ -1,0 +1,201 @@
+// Lifecycle hooks: their order within a frame, inactive objects, components
+// enabled later, and execution order by type and creation.
+#include <gtest/gtest.h>
+
+#include "Trace.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Time.h"
+#include "platform/core/Transform.h"
+
+namespace platform {
+namespace {
+
+namespace tr = testing_trace;
+
+class LifeProbe : public Component {
+  HC_COMPONENT(LifeProbe, Component)
+  void Awake() override { note("Awake"); }
+  void OnEnable() override { note("OnEnable"); }
+  void Start() override { note("Start"); }
+  void FixedUpdate() override { note("FixedUpdate"); }
+  void Update() override { note("Update"); }
+  void LateUpdate() override { note("LateUpdate"); }
+  void OnDisable() override { note("OnDisable"); }
+  void OnDestroy() override { note("OnDestroy"); }
+  void note(const char* hook) { tr::add(gameObject().name() + "." + hook); }
+};
+HC_REGISTER_COMPONENT(LifeProbe)
+
+class LifecycleTest : public EngineTest {
+ protected:
+  // One fixed step per frame keeps FixedUpdate in every frame's trace.
+  LifecycleTest() { engine.setFrameTime(0.02f); }
+};
+
+TEST_F(LifecycleTest, HooksRunInFrameOrderAndDestructionAtEndOfFrame) {
+  GameObject& a = engine.CreateObject("A");
+  a.AddComponent<LifeProbe>();
+  EXPECT_EQ(tr::take(), "A.Awake A.OnEnable");  // at once on an active object
+
+  engine.Frame();
+  EXPECT_EQ(tr::take(), "A.Start A.FixedUpdate A.Update A.LateUpdate");
+  engine.Frame();
+  EXPECT_EQ(tr::take(), "A.FixedUpdate A.Update A.LateUpdate");
+
+  Destroy(a);
+  EXPECT_EQ(tr::take(), "");  // deferred
+  engine.Frame();
+  EXPECT_EQ(tr::take(), "A.FixedUpdate A.Update A.LateUpdate A.OnDisable A.OnDestroy");
+  engine.Frame();
+  EXPECT_EQ(tr::take(), "");
+}
+
+TEST_F(LifecycleTest, InactiveObjectsAreNotAwokenUntilActivated) {
+  GameObject& parent = engine.CreateObject("P");
+  parent.SetActive(false);
+  GameObject& child = engine.CreateObject("C", &parent.transform());
+  child.AddComponent<LifeProbe>();
+  parent.AddComponent<LifeProbe>();
+  engine.RunFrames(3);
+  EXPECT_EQ(tr::take(), "");
+  EXPECT_FALSE(child.GetComponent<LifeProbe>()->awoken());
+
+  parent.SetActive(true);
+  EXPECT_EQ(tr::take(), "P.Awake P.OnEnable C.Awake C.OnEnable");
+  engine.Frame();
+  EXPECT_EQ(tr::take(),
+            "C.Start P.Start C.FixedUpdate P.FixedUpdate C.Update P.Update C.LateUpdate P.LateUpdate");
+
+  // Deactivating and reactivating toggles OnDisable/OnEnable; Awake and Start never repeat.
+  parent.SetActive(false);
+  EXPECT_EQ(tr::take(), "P.OnDisable C.OnDisable");
+  engine.Frame();
+  EXPECT_EQ(tr::take(), "");
+  parent.SetActive(true);
+  engine.Frame();
+  EXPECT_EQ(tr::take(),
+            "P.OnEnable C.OnEnable C.FixedUpdate P.FixedUpdate C.Update P.Update C.LateUpdate "
+            "P.LateUpdate");
+}
+
+TEST_F(LifecycleTest, ChildThatIsItselfInactiveStaysAsleepWhenParentActivates) {
+  GameObject& parent = engine.CreateObject("P");
+  parent.SetActive(false);
+  GameObject& child = engine.CreateObject("C", &parent.transform());
+  child.SetActive(false);
+  child.AddComponent<LifeProbe>();
+  parent.SetActive(true);
+  engine.Frame();
+  EXPECT_EQ(tr::take(), "");
+  child.SetActive(true);
+  EXPECT_EQ(tr::take(), "C.Awake C.OnEnable");
+}
+
+TEST_F(LifecycleTest, DisabledComponentIsAwokenButStartsOnlyOnceEnabled) {
+  GameObject& go = engine.CreateObject("A");
+  go.SetActive(false);
+  auto* probe = go.AddComponent<LifeProbe>();
+  probe->setEnabled(false);
+  go.SetActive(true);
+  EXPECT_EQ(tr::take(), "A.Awake");
+  engine.RunFrames(3);
+  EXPECT_EQ(tr::take(), "");
+  EXPECT_FALSE(probe->started());
+
+  probe->setEnabled(true);
+  EXPECT_EQ(tr::take(), "A.OnEnable");
+  engine.Frame();
+  EXPECT_EQ(tr::take(), "A.Start A.FixedUpdate A.Update A.LateUpdate");
+
+  probe->setEnabled(false);
+  engine.Frame();
+  EXPECT_EQ(tr::take(), "A.OnDisable");
+  probe->setEnabled(true);
+  engine.Frame();
+  EXPECT_EQ(tr::take(), "A.OnEnable A.FixedUpdate A.Update A.LateUpdate");  // no second Start
+}
+
+TEST_F(LifecycleTest, ComponentNeverAwokenGetsNoDisableOrDestroy) {
+  GameObject& go = engine.CreateObject("A");
+  go.SetActive(false);
+  go.AddComponent<LifeProbe>();
+  Destroy(go);
+  engine.Frame();
+  EXPECT_EQ(tr::take(), "");
+}
+
+// Adds a LifeProbe object from its Update: the newcomer starts next frame.
+class Spawner : public Component {
+  HC_COMPONENT(Spawner, Component)
+  bool done = false;
+  void Update() override {
+    if (done) return;
+    done = true;
+    tr::add("spawn");
+    Engine::current().CreateObject("N").AddComponent<LifeProbe>();
+  }
+};
+HC_REGISTER_COMPONENT(Spawner)
+
+TEST_F(LifecycleTest, ComponentAddedDuringUpdateStartsAndUpdatesNextFrame) {
+  engine.CreateObject("S").AddComponent<Spawner>();
+  engine.Frame();
+  EXPECT_EQ(tr::take(), "spawn N.Awake N.OnEnable");
+  engine.Frame();
+  EXPECT_EQ(tr::take(), "N.Start N.FixedUpdate N.Update N.LateUpdate");
+}
+
+// Execution order: each type records its object's name when it updates and starts.
+class Recorder : public Component {
+  HC_COMPONENT(Recorder, Component)
+  void Start() override { tr::add("start:" + gameObject().name()); }
+  void Update() override { tr::add(gameObject().name()); }
+};
+HC_REGISTER_COMPONENT(Recorder)
+
+class EarlyRecorder : public Recorder {
+  HC_COMPONENT(EarlyRecorder, Recorder)
+  static void Register(TypeBuilder<EarlyRecorder>& t) { t.order(-50); }
+};
+HC_REGISTER_COMPONENT(EarlyRecorder)
+
+class LateRecorder : public Recorder {
+  HC_COMPONENT(LateRecorder, Recorder)
+  static void Register(TypeBuilder<LateRecorder>& t) { t.order(20); }
+};
+HC_REGISTER_COMPONENT(LateRecorder)
+
+TEST_F(LifecycleTest, UpdateAndStartRunByTypeOrderThenCreationOrder) {
+  struct Make {
+    const char* name;
+    int kind;  // -1 early, 0 default, 1 late
+  };
+  const Make made[] = {{"m1", 0}, {"l1", 1}, {"e1", -1}, {"m2", 0}, {"e2", -1}, {"l2", 1}};
+  for (const Make& m : made) {
+    GameObject& go = engine.CreateObject(m.name);
+    if (m.kind < 0) go.AddComponent<EarlyRecorder>();
+    else if (m.kind > 0) go.AddComponent<LateRecorder>();
+    else go.AddComponent<Recorder>();
+  }
+  engine.Frame();
+  EXPECT_EQ(tr::take(),
+            "start:e1 start:e2 start:m1 start:m2 start:l1 start:l2 e1 e2 m1 m2 l1 l2");
+
+  // Added later, still slotted by type first.
+  engine.CreateObject("e3").AddComponent<EarlyRecorder>();
+  engine.CreateObject("m3").AddComponent<Recorder>();
+  engine.Frame();
+  EXPECT_EQ(tr::take(), "start:e3 start:m3 e1 e2 e3 m1 m2 m3 l1 l2");
+}
+
+TEST_F(LifecycleTest, TwoComponentsOnOneObjectRunInTheOrderAdded) {
+  GameObject& go = engine.CreateObject("X");
+  go.AddComponent<Recorder>();
+  engine.CreateObject("Y").AddComponent<Recorder>();
+  go.AddComponent<Recorder>();  // created after Y's
+  engine.Frame();
+  EXPECT_EQ(tr::take(), "start:X start:Y start:X X Y X");
+}
+
+}  // namespace
+}  // namespace platform
