@@ -16,8 +16,6 @@ std::multimap<int, ModuleFactory>& moduleFactories() {
   return m;
 }
 
-using Hook = void (Component::*)();
-constexpr Hook phaseHooks[3] = {&Component::FixedUpdate, &Component::Update, &Component::LateUpdate};
 constexpr uint32_t phaseBits[3] = {HookFixedUpdate, HookUpdate, HookLateUpdate};
 
 bool runsBefore(const Component* a, const Component* b) {
@@ -287,13 +285,20 @@ void Engine::runStarts() {
 
 void Engine::runPhase(int phase) {
   mergePending();
-  const Hook hook = phaseHooks[phase];
   auto& list = phaseLists_[phase];
   const size_t n = list.size();  // components added during the phase wait for the next frame
-  for (size_t i = 0; i < n; ++i) {
-    Component* c = list[i];
-    if (c->enabled_ && c->started_ && !c->destroyPending_ && c->gameObject_->activeInHierarchy_)
-      (c->*hook)();
+  auto run = [&](auto call) {
+    for (size_t i = 0; i < n; ++i) {
+      Component* c = list[i];
+      if (c->enabled_ && c->started_ && !c->destroyPending_ && c->gameObject_->activeInHierarchy_)
+        call(c);
+    }
+  };
+  // A direct virtual call per phase: a member-pointer call costs more in the hot loop.
+  switch (phase) {
+    case 0: run([](Component* c) { c->FixedUpdate(); }); break;
+    case 1: run([](Component* c) { c->Update(); }); break;
+    default: run([](Component* c) { c->LateUpdate(); }); break;
   }
 }
 
