@@ -143,7 +143,8 @@ void Engine::DestroyImmediate(Object* target) {
     destroyNow(*go);
   else if (auto* c = dynamic_cast<Component*>(target))
     destroyComponentNow(*c);
-  collect();
+  // Inside a frame the phase lists may be mid-loop: free the memory at the end of it.
+  if (!inFrame_) collect();
 }
 
 void Destroy(Object* target, float delaySeconds) { Engine::current().Destroy(target, delaySeconds); }
@@ -304,6 +305,7 @@ void Engine::runPhase(int phase) {
 
 void Engine::Frame() {
   currentEngine = this;
+  inFrame_ = true;
   TimeState& t = time_;
   t.frameCount++;
   t.unscaledDeltaTime = frameTime_;
@@ -340,6 +342,7 @@ void Engine::Frame() {
 
   routines_.runEndOfFrame();
   for (auto& m : modules_) m->onEndOfFrame();
+  inFrame_ = false;
   processDestroys();
   scenes_.endOfFrame();
 }

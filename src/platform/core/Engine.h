@@ -105,6 +105,7 @@ class Engine {
   uint64_t creationSeq_ = 0;
   bool awakeSuspended_ = false;
   bool garbage_ = false;
+  bool inFrame_ = false;
 };
 
 // Deferred destruction of objects and components (end of frame, or after a delay).

@@ -164,6 +164,41 @@ TEST_F(SceneDataTest, TemplatesTakeOverridesAndResolveRefsInsideTheInstance) {
   Application::setAssetsPath(HC_SOURCE_ASSETS);
 }
 
+class Counter : public Component {
+  HC_COMPONENT(Counter, Component)
+  int updates = 0;
+  void Update() override { ++updates; }
+};
+HC_REGISTER_COMPONENT(Counter)
+
+// On its second frame destroys a victim at once and tries a broken template,
+// while the Update phase is still looping over its list.
+class Wrecker : public Component {
+  HC_COMPONENT(Wrecker, Component)
+  Ref<GameObject> victim;
+  int updates = 0;
+  void Update() override {
+    if (++updates != 2) return;
+    Engine::current().DestroyImmediate(victim.get());
+    EXPECT_EQ(InstantiateTemplate("Broken"), nullptr);
+  }
+};
+HC_REGISTER_COMPONENT(Wrecker)
+
+TEST_F(SceneDataTest, ImmediateDestructionDuringUpdateSkipsNoOtherComponent) {
+  Application::setAssetsPath(std::string(HC_TEST_DIR) + "/platform/data/fixtures");
+  GameObject& victim = engine.CreateObject("Victim");
+  victim.AddComponent<Counter>();
+  auto* wrecker = engine.CreateObject("Wrecker").AddComponent<Wrecker>();
+  wrecker->victim = &victim;
+  std::vector<Counter*> counters;
+  for (int i = 0; i < 20; ++i) counters.push_back(engine.CreateObject("C").AddComponent<Counter>());
+  engine.RunFrames(3);
+  for (Counter* c : counters) EXPECT_EQ(c->updates, 3);
+  EXPECT_EQ(engine.objects().size(), 21u) << "the victim and the rolled-back copy are gone";
+  Application::setAssetsPath(HC_SOURCE_ASSETS);
+}
+
 TEST_F(SceneDataTest, DumpListsObjectsWithFields) {
   auto r = LoadSceneText(R"({"objects": [{"name": "D", "components": [{"type": "Probe", "count": 42}]}]})", "d.json");
   ASSERT_TRUE(r.ok) << r.error;
