@@ -14,7 +14,6 @@ struct TimeState {
   float unscaledDeltaTime = 0;
   float fixedDeltaTime = 0.02f;
   float timeScale = 1;
-  float maximumDeltaTime = 1.0f / 3.0f;  // caps the fixed steps one slow frame may owe
   int frameCount = 0;
   bool inFixedTimeStep = false;
 };
