@@ -118,6 +118,28 @@ TEST_F(CloudTest, FailListOfOtherOperationsChangesNothing) {
   EXPECT_TRUE(Log::Contains("unknown operation 'nonsense'"));
 }
 
+TEST_F(CloudTest, AFailedAccountWriteKeepsThePreviousCommit) {
+  ASSERT_TRUE(signIn().value);
+  const auto game = store("qzvt_00.sav", "first", "Hollow Circuit = first", 1);
+  for (const char* failing : {"data-", "meta.json"}) {
+    SCOPED_TRACE(failing);
+    File::SetFaultHook([&](File::WriteStep step, const std::string& target) {
+      return step == File::WriteStep::Rename && target.find(failing) != std::string::npos;
+    });
+    EXPECT_EQ(commit(game, "second", "Hollow Circuit = second", 2).status, CloudStatus::Failed);
+    File::SetFaultHook({});
+    auto reopened = open("qzvt_00.sav");
+    EXPECT_EQ(reopened.game.description, "Hollow Circuit = first");
+    EXPECT_EQ(read(reopened.game), std::make_pair(CloudStatus::Success, std::string("first")));
+  }
+  bool unlocked = true;
+  File::SetFaultHook([](File::WriteStep, const std::string&) { return true; });
+  services().UnlockAchievement("a", [&](bool ok) { unlocked = ok; });
+  engine().RunFrames(2);
+  File::SetFaultHook({});
+  EXPECT_FALSE(unlocked);
+}
+
 TEST_F(CloudTest, BadRequestsAreRefusedAsBadInput) {
   ASSERT_TRUE(signIn().value);
   for (const char* name : {"", "../escape", ".hidden", "a/b", "a\\b", "spa ce", "caf\xC3\xA9"}) {
