@@ -78,9 +78,9 @@ bool conflictWins(ConflictPolicy policy, const CloudRecord& current, const Cloud
   return false;
 }
 
-// Settles an unmerged commit, then reads the account copy.
-CloudStatus openRecord(CloudStore& store, const std::string& name, ConflictPolicy policy, CloudRecord& out,
-                       bool& exists) {
+// Settles an unmerged commit, then reads the account copy; a saved game the
+// account does not hold yet opens as an empty record.
+CloudStatus openRecord(CloudStore& store, const std::string& name, ConflictPolicy policy, CloudRecord& out) {
   CloudRecord current, other;
   StoreResult mine = store.readRecord(name, current);
   StoreResult theirs = store.readConflict(name, other);
@@ -96,8 +96,7 @@ CloudStatus openRecord(CloudStore& store, const std::string& name, ConflictPolic
       mine = StoreResult::Ok;
     }
   }
-  exists = mine == StoreResult::Ok;
-  out = exists ? current : CloudRecord{};
+  out = mine == StoreResult::Ok ? current : CloudRecord{};
   return CloudStatus::Success;
 }
 
@@ -187,10 +186,8 @@ void CloudServices::OpenSavedGame(const std::string& name, ConflictPolicy policy
     if (status == CloudStatus::Success) {
       CloudStore store(cloudDir());
       CloudRecord rec;
-      bool exists = false;
-      status = openRecord(store, name, policy, rec, exists);
+      status = openRecord(store, name, policy, rec);
       if (status == CloudStatus::Success) game = toSavedGame(name, rec);
-      if (status == CloudStatus::Success && !exists) game.modifiedTime = {};
     }
     logAnswer("open " + name, status);
     if (callback) callback(status, game);
