@@ -14,6 +14,7 @@
 #include "platform/core/ProjectSettings.h"
 #include "platform/core/Random.h"
 #include "platform/data/SceneData.h"
+#include "platform/services/PlayerPrefs.h"
 
 namespace app {
 
@@ -76,7 +77,10 @@ int RunProgram(const std::vector<std::string>& args, std::ostream& out, std::ost
   std::string dataDir = Application::persistentDataPath();
   project.settings["cloudDir"] = opt.cloudDir.empty() ? project.getString("cloudDir", defaultCloudDir(dataDir))
                                                       : opt.cloudDir;
-  if (opt.offline) project.settings["cloud.offline"] = "true";
+  if (opt.offline) {
+    project.settings["cloud.offline"] = "true";
+    Application::setInternetReachability(NetworkReachability::NotReachable);
+  }
   if (opt.seed) Random::InitState(*opt.seed);
 
   std::string inputFile = opt.inputFile.empty() ? assets + "/input/demo.json" : opt.inputFile;
@@ -124,6 +128,8 @@ int RunProgram(const std::vector<std::string>& args, std::ostream& out, std::ost
     if (opt.realtime)
       std::this_thread::sleep_until(start + std::chrono::duration<double>((i + 1) * double(frameTime)));
   }
+  // Preferences are written when the program ends, as a player's device would.
+  PlayerPrefs::Save();
   Log::Info("Ran " + std::to_string(engine.time().frameCount) + " frames, scene " +
             std::to_string(engine.scenes().activeSceneIndex()) + " active");
 
