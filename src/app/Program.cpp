@@ -80,6 +80,8 @@ int RunProgram(const std::vector<std::string>& args, std::ostream& out, std::ost
   if (opt.offline) {
     project.settings["cloud.offline"] = "true";
     Application::setInternetReachability(NetworkReachability::NotReachable);
+  } else {
+    Application::setInternetReachability(NetworkReachability::ReachableViaLocalAreaNetwork);
   }
   if (opt.seed) Random::InitState(*opt.seed);
 
