@@ -170,7 +170,7 @@ void TweenManager::begin(Record& r, GameObject& owner) {
   }
 }
 
-void TweenManager::apply(Record& r, GameObject& owner, float e) {
+void TweenManager::apply(Record& r, GameObject& owner, float e, bool done) {
   const Vector4 v = lerp4(r.from, r.to, e);
   Transform& t = owner.transform();
   switch (r.kind) {
@@ -196,7 +196,7 @@ void TweenManager::apply(Record& r, GameObject& owner, float e) {
       break;
     case Kind::Rotate:
     case Kind::RotateLocal: {
-      const Quaternion q = e >= 1 ? r.rotTo : slerpUnclamped(r.rotFrom, r.rotTo, e);
+      const Quaternion q = done ? r.rotTo : slerpUnclamped(r.rotFrom, r.rotTo, e);
       if (r.kind == Kind::Rotate)
         t.setRotation(q);
       else
@@ -228,7 +228,7 @@ void TweenManager::onTweens() {
     if (!r.started) begin(r, *owner);
     const bool done = elapsed >= r.duration - 1e-9;
     const float progress = done ? 1.0f : static_cast<float>(elapsed / r.duration);
-    apply(r, *owner, done ? 1.0f : EaseValue(r.ease, progress));
+    apply(r, *owner, done ? 1.0f : EaseValue(r.ease, progress), done);
     if (!done || !r.alive) continue;  // the step callback may have cancelled it
     kill(r);
     if (r.onComplete) {

@@ -59,7 +59,7 @@ class TweenManager : public EngineModule {
   Record* find(uint64_t id);
   const Record* find(uint64_t id) const;
   void begin(Record& r, GameObject& owner);
-  void apply(Record& r, GameObject& owner, float e);
+  void apply(Record& r, GameObject& owner, float e, bool done);
   void kill(Record& r);
 
   // Creation order = id order; stays sorted, so ids are found by bisection. A
