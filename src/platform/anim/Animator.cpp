@@ -149,7 +149,7 @@ void Animator::Rebind() {
 
 // ---- parameters -----------------------------------------------------------
 
-int Animator::paramIndex(const std::string& name, int wantType) const {
+int Animator::paramIndex(const std::string& name, AnimatorParameterType want) const {
   if (!asset_) {
     warn("no controller, so no parameter '" + name + "'");
     return -1;
@@ -159,11 +159,12 @@ int Animator::paramIndex(const std::string& name, int wantType) const {
     warn("parameter '" + name + "' does not exist");
     return -1;
   }
-  const auto type = static_cast<int>(asset_->parameters[i].type);
-  const bool flagWanted = wantType == static_cast<int>(AnimatorParameterType::Bool);
-  const bool isFlag = type == static_cast<int>(AnimatorParameterType::Bool) ||
-                      type == static_cast<int>(AnimatorParameterType::Trigger);
-  if (flagWanted ? !isFlag : type != wantType) {
+  // Bool calls serve triggers too (a trigger is a flag that transitions clear).
+  const AnimatorParameterType type = asset_->parameters[i].type;
+  const bool matches = want == AnimatorParameterType::Bool
+                           ? type == AnimatorParameterType::Bool || type == AnimatorParameterType::Trigger
+                           : type == want;
+  if (!matches) {
     warn("parameter '" + name + "' has another type");
     return -1;
   }
@@ -171,30 +172,30 @@ int Animator::paramIndex(const std::string& name, int wantType) const {
 }
 
 void Animator::SetFloat(const std::string& name, float v) {
-  int i = paramIndex(name, static_cast<int>(AnimatorParameterType::Float));
+  int i = paramIndex(name, AnimatorParameterType::Float);
   if (i >= 0) params_[i].f = v;
 }
 void Animator::SetInteger(const std::string& name, int v) {
-  int i = paramIndex(name, static_cast<int>(AnimatorParameterType::Int));
+  int i = paramIndex(name, AnimatorParameterType::Int);
   if (i >= 0) params_[i].i = v;
 }
 void Animator::SetBool(const std::string& name, bool v) {
-  int i = paramIndex(name, static_cast<int>(AnimatorParameterType::Bool));
+  int i = paramIndex(name, AnimatorParameterType::Bool);
   if (i >= 0) params_[i].b = v;
 }
 void Animator::SetTrigger(const std::string& name) { SetBool(name, true); }
 void Animator::ResetTrigger(const std::string& name) { SetBool(name, false); }
 
 float Animator::GetFloat(const std::string& name) const {
-  int i = paramIndex(name, static_cast<int>(AnimatorParameterType::Float));
+  int i = paramIndex(name, AnimatorParameterType::Float);
   return i >= 0 ? params_[i].f : 0.0f;
 }
 int Animator::GetInteger(const std::string& name) const {
-  int i = paramIndex(name, static_cast<int>(AnimatorParameterType::Int));
+  int i = paramIndex(name, AnimatorParameterType::Int);
   return i >= 0 ? params_[i].i : 0;
 }
 bool Animator::GetBool(const std::string& name) const {
-  int i = paramIndex(name, static_cast<int>(AnimatorParameterType::Bool));
+  int i = paramIndex(name, AnimatorParameterType::Bool);
   return i >= 0 && params_[i].b;
 }
 bool Animator::HasParameter(const std::string& name) const {

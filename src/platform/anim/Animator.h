@@ -17,16 +17,13 @@
 #include <memory>
 #include <string>
 #include <vector>
+#include "platform/anim/AnimatorController.h"
 #include "platform/anim/StateMachineBehaviour.h"
 #include "platform/core/Component.h"
 #include "platform/math/Vector.h"
 
 namespace platform {
 
-struct AnimatorController;
-struct AnimatorStateDef;
-struct AnimationClip;
-struct StateTransition;
 
 enum class AnimatorUpdateMode { Normal = 0, UnscaledTime = 1 };
 
@@ -115,7 +112,7 @@ class Animator : public Component {
     std::vector<std::unique_ptr<StateMachineBehaviour>> list;
   };
 
-  int paramIndex(const std::string& name, int wantType) const;
+  int paramIndex(const std::string& name, AnimatorParameterType want) const;
   void bind(const std::string& name);
   void resetToDefaults();
   void leaveStates();
