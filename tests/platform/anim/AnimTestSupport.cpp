@@ -1,6 +1,8 @@
 // Journal, event receiver and recording behaviour shared by the animation tests.
 #include "AnimTestSupport.h"
 
+#include "platform/anim/Animation.h"
+
 namespace platform::animtest {
 
 std::vector<std::string>& Journal() {
@@ -18,7 +20,10 @@ void AnimTestEventSink::Register(TypeBuilder<AnimTestEventSink>& t) {
   t.handler("AnimFootstep", &AnimTestEventSink::Footstep);
   t.handler("Swap", &AnimTestEventSink::Swap);
   t.handler("Freeze", &AnimTestEventSink::Freeze);
+  t.handler("PlayWave", &AnimTestEventSink::PlayWave);
 }
+
+void AnimTestEventSink::PlayWave() { GetComponent<Animation>()->Play("LWave"); }
 
 int AnimTestHookRecorder::updates = 0;
 
@@ -31,5 +36,6 @@ void AnimTestHookRecorder::OnStateExit(Animator&, const AnimatorStateInfo& info,
 }
 
 HC_REGISTER_STATE_BEHAVIOUR(AnimTestHookRecorder)
+HC_REGISTER_STATE_BEHAVIOUR(AnimTestPlayOnEnter)
 
 }  // namespace platform::animtest

@@ -26,6 +26,7 @@ class AnimTestEventSink : public Component {
   void Footstep(int foot) { Note("step " + std::to_string(foot)); }
   void Swap() { GetComponent<Animator>()->setController(swapTo); }
   void Freeze() { GetComponent<Animator>()->setEnabled(false); }
+  void PlayWave();
   std::string swapTo;
 };
 
@@ -36,6 +37,12 @@ class AnimTestHookRecorder : public StateMachineBehaviour {
   void OnStateUpdate(Animator&, const AnimatorStateInfo& info, int layer) override;
   void OnStateExit(Animator&, const AnimatorStateInfo& info, int layer) override;
   static int updates;
+};
+
+// Asks for "Loop" as soon as its state is entered.
+class AnimTestPlayOnEnter : public StateMachineBehaviour {
+ public:
+  void OnStateEnter(Animator& a, const AnimatorStateInfo&, int) override { a.Play("Loop"); }
 };
 
 // An engine at 1/16 s per frame (exact in binary) with the journal cleared.

@@ -100,6 +100,18 @@ TEST_F(AnimationTest, QueueBehindALoopWaitsForTheEndOfItsCycle) {
   EXPECT_TRUE(player->IsPlaying("LDoor"));
 }
 
+TEST_F(AnimationTest, HandlerSwitchingClipsStopsTheRestOfTheOldClipsEvents) {
+  addClip(R"({"name": "LChain", "length": 0.5, "events": [
+      {"time": 0, "function": "PlayWave"}, {"time": 0, "function": "Mark", "string": "never"}]})");
+  player->AddClip("LChain");
+  player->PlayQueued("LChain", QueueMode::PlayNow);
+  engine.RunFrames(2);
+  EXPECT_TRUE(Journal().empty());
+  EXPECT_FALSE(player->IsPlaying("LChain"));
+  EXPECT_TRUE(player->IsPlaying("LWave"));
+  EXPECT_EQ(player->clipCount(), 4) << "the queued copy is gone, the clips stay";
+}
+
 TEST_F(AnimationTest, UnknownClipsWarnAndDefaultClipPlaysAutomatically) {
   EXPECT_FALSE(player->Play("Nope"));
   EXPECT_EQ(player->PlayQueued("Nope"), nullptr);

@@ -101,6 +101,15 @@ TEST_F(AnimatorTest, PlayAndCrossFadeInterruptWithExitHooks) {
                               "14:enter Loop", "14:event tick"}));
 }
 
+TEST_F(AnimatorTest, StateAskedForByAnEnterHookComesAtTheNextStep) {
+  addController(R"({"name": "HookPlays", "layers": [{"name": "Base", "defaultState": "Start",
+      "states": [{"name": "Start", "behaviours": ["AnimTestHookRecorder", "AnimTestPlayOnEnter"]},
+                 {"name": "Loop", "clip": "TLoop", "behaviours": ["AnimTestHookRecorder"]}]}]})");
+  make("HookPlays");
+  engine.RunFrames(2);
+  EXPECT_EQ(Journal(), (Lines{"1:enter Start", "2:exit Start", "2:enter Loop", "2:event tick"}));
+}
+
 TEST_F(AnimatorTest, CrossFadeKeepsOldClipEventsUntilTheFadeEnds) {
   Animator& a = make();
   engine.RunFrames(9);
