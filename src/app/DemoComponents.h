@@ -30,3 +30,23 @@ class Heartbeat : public platform::Component {
 };
 
 }  // namespace app
+
+namespace app {
+
+// Receives the demo clips' events and starts a tween, so the bundled scene shows
+// the animation and tween systems at work in the log.
+class DemoAnimReceiver : public platform::Component {
+  HC_COMPONENT(DemoAnimReceiver, platform::Component)
+  static void Register(platform::TypeBuilder<DemoAnimReceiver>& t);
+  void Start() override;
+  int events = 0;
+  void Fields(platform::FieldVisitor& v) override;
+
+ private:
+  void Beat();
+  void Footstep(int foot);
+  void Value(float v);
+  void Done(std::string what);
+};
+
+}  // namespace app

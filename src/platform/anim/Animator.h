@@ -38,7 +38,7 @@ class Animator : public Component {
   float speed = 1;
   bool applyRootMotion = false;
   AnimatorUpdateMode updateMode = AnimatorUpdateMode::Normal;
-  bool keepStateOnDisable = false;  // otherwise a disable resets parameters and states
+  bool keepStateOnDisable = true;  // false: a disable resets parameters and states
 
   void Fields(FieldVisitor& v) override;
   void Awake() override;

@@ -128,9 +128,8 @@ TEST_F(AnimatorTest, CrossFadeKeepsOldClipEventsUntilTheFadeEnds) {
   EXPECT_FALSE(a.IsInTransition(0));
 }
 
-TEST_F(AnimatorTest, DisabledAnimatorKeepsItsStateWhenAskedTo) {
+TEST_F(AnimatorTest, DisabledAnimatorKeepsItsState) {
   Animator& a = make();
-  a.keepStateOnDisable = true;
   engine.RunFrames(10);  // Loop, 2 steps in
   a.SetFloat("Speed", 0.5f);
   const float before = a.GetCurrentAnimatorStateInfo(0).normalizedTime;
@@ -149,6 +148,7 @@ TEST_F(AnimatorTest, DisabledAnimatorKeepsItsStateWhenAskedTo) {
 
 TEST_F(AnimatorTest, DisableWithoutKeptStateResetsToDefaults) {
   Animator& a = make();
+  a.keepStateOnDisable = false;
   engine.RunFrames(10);
   a.SetFloat("Speed", 3);
   a.gameObject().SetActive(false);
