@@ -101,11 +101,11 @@ TEST_F(CameraTest, MainCameraIsTheFirstEnabledTaggedOne) {
 
 TEST_F(CameraTest, ScreenSizeComesFromTheSettings) {
   auto& settings = ProjectSettings::current().settings;
-  settings["screen.width"] = "1280";
-  settings["screen.height"] = "720";
+  settings.insert_or_assign("screen.width", std::string("1280"));
+  settings.insert_or_assign("screen.height", std::string("720"));
   EXPECT_EQ(Screen::width(), 1280);
   EXPECT_EQ(Screen::height(), 720);
-  settings["screen.width"] = "0";  // nonsense falls back to the default
+  settings.insert_or_assign("screen.width", std::string("0"));  // nonsense falls back to the default
   EXPECT_EQ(Screen::width(), 1920);
   settings.erase("screen.width");
   settings.erase("screen.height");
