@@ -30,12 +30,12 @@ void Camera::Awake() {
 }
 
 int Camera::pixelWidth() const {
-  if (const Texture* t = target_.get()) return t->width;
+  if (const Texture* t = target_.get()) return t->width > 0 ? t->width : 1;
   return Screen::width();
 }
 
 int Camera::pixelHeight() const {
-  if (const Texture* t = target_.get()) return t->height;
+  if (const Texture* t = target_.get()) return t->height > 0 ? t->height : 1;
   return Screen::height();
 }
 

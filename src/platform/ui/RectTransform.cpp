@@ -18,15 +18,12 @@ void RectTransform::Fields(FieldVisitor& v) {
   v("anchoredPosition", a);
   if (!(a == anchored_)) {
     anchored_ = a;
-    fromFields_ = true;
     if (awoken()) write();
   }
 }
 
-void RectTransform::Awake() {
-  if (fromFields_) write();
-  else adopt();
-}
+// The anchored position is what places a rectangle; the local position follows it.
+void RectTransform::Awake() { write(); }
 
 RectTransform* RectTransform::parentRect() const {
   GameObject* p = gameObject().parentObject();

@@ -49,7 +49,6 @@ class RectTransform : public Component {
   Vector2 anchored_;
   Vector3 written_;
   bool hasWritten_ = false;
-  bool fromFields_ = false;  // scene data gave the anchored position
 };
 
 }  // namespace platform
