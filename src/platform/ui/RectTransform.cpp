@@ -14,6 +14,7 @@ void RectTransform::Fields(FieldVisitor& v) {
   v("anchorMax", anchorMax);
   v("pivot", pivot);
   v("sizeDelta", sizeDelta);
+  if (awoken()) adopt();  // a dump shows where the rectangle is now
   Vector2 a = anchored_;
   v("anchoredPosition", a);
   if (!(a == anchored_)) {
