@@ -3,13 +3,26 @@
 
 #include <fstream>
 #include <memory>
+#include "platform/core/Component.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Time.h"
 #include "platform/input/InputSystem.h"
 #include "platform/input/InputTimeline.h"
 
 using namespace platform;
 
 namespace {
+
+// Reads input where game code does, in Update.
+class InputProbe : public Component {
+  HC_COMPONENT(InputProbe, Component)
+  void Update() override {
+    if (Input::GetButtonDown("Attack1")) downFrames.push_back(Time::frameCount());
+    if (Input::GetButtonUp("Attack1")) upFrames.push_back(Time::frameCount());
+  }
+  std::vector<int> downFrames, upFrames;
+};
+HC_REGISTER_COMPONENT(InputProbe)
 
 InputMap testMap() {
   InputMap m;
@@ -29,16 +42,18 @@ class InputTimelineTest : public ::testing::Test {
     ASSERT_EQ(tl->LoadText(script, "script.json"), "");
     ASSERT_EQ(input().setTimeline(std::move(tl)), "");
   }
-  // Per frame: 'd' went down, 'h' held, 'u' went up, '.' nothing.
-  std::string buttonTrace(const std::string& name, int frames) {
-    std::string s;
-    for (int i = 0; i < frames; ++i) {
+  // Per frame and name: 'd' went down, 'h' held, 'u' went up, '.' nothing.
+  std::vector<std::string> buttonTraces(const std::vector<std::string>& names, int frames) {
+    std::vector<std::string> out(names.size());
+    for (int f = 0; f < frames; ++f) {
       engine.Frame();
-      const bool down = Input::GetButtonDown(name), held = Input::GetButton(name), up = Input::GetButtonUp(name);
-      EXPECT_FALSE(down && !held);
-      s += down ? 'd' : up ? 'u' : held ? 'h' : '.';
+      for (size_t i = 0; i < names.size(); ++i) {
+        const bool down = Input::GetButtonDown(names[i]), held = Input::GetButton(names[i]);
+        EXPECT_FALSE(down && !held);
+        out[i] += down ? 'd' : Input::GetButtonUp(names[i]) ? 'u' : held ? 'h' : '.';
+      }
     }
-    return s;
+    return out;
   }
   Engine engine;  // 1/60 s frames: frame k ends at k/60 s
 };
@@ -47,20 +62,21 @@ TEST_F(InputTimelineTest, PressReleaseAndHoldGiveEdgesOnTheRightFrames) {
   // Frames 1..12 at 60 fps; 0.05 s is frame 3, 0.1 s frame 6, 0.15 s frame 9.
   start(R"({"events": [{"t": 0.05, "press": "Attack1"}, {"t": 0.1, "release": "Attack1"},
                        {"t": 0.1, "hold": "Dpad_Up", "for": 0.05}]})");
-  std::string attack, dpad;
-  for (int i = 0; i < 12; ++i) {
-    engine.Frame();
-    for (auto [name, out] : {std::pair{"Attack1", &attack}, std::pair{"Dpad_Up", &dpad}})
-      *out += Input::GetButtonDown(name) ? 'd' : Input::GetButtonUp(name) ? 'u' : Input::GetButton(name) ? 'h' : '.';
-  }
-  EXPECT_EQ(attack, "..dhhu......");
-  EXPECT_EQ(dpad, ".....dhhu...");
+  EXPECT_EQ(buttonTraces({"Attack1", "Dpad_Up"}, 12), (std::vector<std::string>{"..dhhu......", ".....dhhu..."}));
+}
+
+TEST_F(InputTimelineTest, UpdateSeesEachEdgeOnExactlyOneFrame) {
+  auto* probe = engine.CreateObject("Probe").AddComponent<InputProbe>();
+  start(R"({"events": [{"t": 0.05, "hold": "Attack1", "for": 0.05}, {"t": 0.2, "key": "J"}]})");
+  engine.RunFrames(20);
+  EXPECT_EQ(probe->downFrames, (std::vector<int>{3, 12}));  // the J key feeds Attack1 too
+  EXPECT_EQ(probe->upFrames, (std::vector<int>{6, 13}));
 }
 
 TEST_F(InputTimelineTest, TimesCountFromTheFrameTheTimelineStarts) {
   engine.RunFrames(30);
   start(R"({"events": [{"t": 0, "press": "Attack1"}, {"t": 0.05, "release": "Attack1"}]})");
-  EXPECT_EQ(buttonTrace("Attack1", 5), "dhu..");  // frames at 1/60, 2/60 and 3/60 s after the start
+  EXPECT_EQ(buttonTraces({"Attack1"}, 5)[0], "dhu..");  // frames at 1/60, 2/60 and 3/60 s after the start
 }
 
 TEST_F(InputTimelineTest, KeyTapAndSameFramePressReleaseLastOneFrame) {
