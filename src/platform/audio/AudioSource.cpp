@@ -74,15 +74,21 @@ void AudioSource::start(PlayKind kind) {
   AudioSystem::current().recordPlay(*this, *clip_, volume, pitch, kind);
 }
 
+bool AudioSource::canPlay() const {
+  if (isActiveAndEnabled()) return true;
+  Log::Warning("AudioSource on " + transform().path() + ": cannot play while disabled");
+  return false;
+}
+
 void AudioSource::Play() {
-  if (!clip_) return;
+  if (!clip_ || !canPlay()) return;
   // Playing again from a playing state restarts; from a stop it starts where the playhead was set.
   if (playing_) time_ = 0;
   start(PlayKind::Play);
 }
 
 void AudioSource::PlayDelayed(float seconds) {
-  if (!clip_) return;
+  if (!clip_ || !canPlay()) return;
   if (!(seconds > 0)) {
     Play();
     return;
@@ -94,7 +100,7 @@ void AudioSource::PlayDelayed(float seconds) {
 }
 
 void AudioSource::PlayOneShot(AudioClip* c, float volumeScale) {
-  if (!c) return;
+  if (!c || !canPlay()) return;
   oneShots_.push_back(c->length());
   paused_ = false;
   AudioSystem::current().recordPlay(*this, *c, volume * volumeScale, pitch, PlayKind::OneShot);

@@ -58,6 +58,7 @@ class AudioSource : public Component {
 
  private:
   void start(PlayKind kind);
+  bool canPlay() const;  // a disabled source or one on an inactive object stays silent
   Ref<AudioClip> clip_;
   Ref<AudioMixerGroup> group_;
   float time_ = 0;

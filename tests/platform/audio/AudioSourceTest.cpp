@@ -166,6 +166,14 @@ TEST_F(AudioSourceTest, PlayOnAwakeAndDeactivationStop) {
   go.SetActive(false);
   EXPECT_FALSE(s->isPlaying());
   EXPECT_FLOAT_EQ(s->time(), 0);
+  s->Play();  // silent while inactive
+  s->PlayOneShot(s->clip());
+  EXPECT_FALSE(s->isPlaying());
+  go.SetActive(true);
+  s->setEnabled(false);
+  s->PlayDelayed(0.1f);
+  engine.RunFrames(2);
+  EXPECT_FALSE(s->isPlaying());
 }
 
 TEST_F(AudioSourceTest, DestroyedClipStopsTheSourceQuietly) {
