@@ -1,0 +1,117 @@
+#include "platform/audio/AudioSystem.h"
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include "platform/audio/AudioSource.h"
+#include "platform/core/Application.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/Transform.h"
+
+namespace platform {
+
+HC_REGISTER_MODULE(AudioSystem, 400)
+
+AudioSystem& AudioSystem::current() { return *Engine::current().module<AudioSystem>(); }
+
+void AudioSystem::ensureLoaded() {
+  if (loaded_) return;
+  loaded_ = true;
+  namespace fs = std::filesystem;
+  const fs::path dir = fs::path(Application::assetsPath()) / "audio";
+  std::error_code ec;
+  if (fs::exists(dir / "clips.json", ec)) {
+    if (auto err = clips_.LoadFile((dir / "clips.json").string()); !err.empty()) Log::Error(err);
+  }
+  if (!fs::is_directory(dir / "mixers", ec)) return;
+  std::vector<fs::path> files;
+  for (auto& e : fs::directory_iterator(dir / "mixers", ec))
+    if (e.path().extension() == ".json") files.push_back(e.path());
+  std::sort(files.begin(), files.end());
+  for (auto& f : files) {
+    std::ifstream in(f);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    std::string err;
+    auto mixer = AudioMixer::FromJsonText(ss.str(), f.string(), err);
+    if (mixer) mixers_.push_back(std::move(mixer));
+    else Log::Error(err);
+  }
+}
+
+AudioClipCatalogue& AudioSystem::clips() {
+  ensureLoaded();
+  return clips_;
+}
+
+AudioClip* AudioSystem::FindClip(const std::string& name) { return clips().Find(name); }
+
+AudioMixer* AudioSystem::FindMixer(const std::string& name) {
+  ensureLoaded();
+  for (auto& m : mixers_)
+    if (m->name() == name) return m.get();
+  return nullptr;
+}
+
+AudioMixer* AudioSystem::firstMixer() {
+  ensureLoaded();
+  return mixers_.empty() ? nullptr : mixers_.front().get();
+}
+
+AudioMixerGroup* AudioSystem::FindGroup(const std::string& spec) {
+  ensureLoaded();
+  if (spec.empty()) return nullptr;
+  if (auto colon = spec.find(':'); colon != std::string::npos) {
+    AudioMixer* m = FindMixer(spec.substr(0, colon));
+    return m ? m->FindGroup(spec.substr(colon + 1)) : nullptr;
+  }
+  for (auto& m : mixers_)
+    if (auto* g = m->FindGroup(spec)) return g;
+  return nullptr;
+}
+
+AudioMixer& AudioSystem::AddMixer(std::unique_ptr<AudioMixer> mixer) {
+  ensureLoaded();
+  mixers_.push_back(std::move(mixer));
+  return *mixers_.back();
+}
+
+void AudioSystem::recordPlay(const AudioSource& source, const AudioClip& clip, float volume, float pitch,
+                             PlayKind kind) {
+  PlayRecord r;
+  r.clip = clip.name();
+  r.object = source.transform().path();
+  r.position = source.transform().position();
+  r.time = Time::unscaledTime();
+  r.frame = Time::frameCount();
+  r.volume = volume;
+  r.pitch = pitch;
+  r.kind = kind;
+  if (auto* g = source.outputAudioMixerGroup()) r.group = g->path();
+  // Long runs would grow without bound; tests look at the recent past.
+  if (plays_.size() > 100000) plays_.erase(plays_.begin(), plays_.begin() + 50000);
+  plays_.push_back(r);
+  std::ostringstream line;
+  line << "Sound \"" << r.clip << "\" on " << r.object << " at (" << r.position.x << ", " << r.position.y
+       << ", " << r.position.z << ") volume " << volume << " pitch " << pitch;
+  Log::Info(line.str());
+}
+
+void AudioSystem::addSource(AudioSource& s) { sources_.emplace_back(&s); }
+
+void AudioSystem::onFrameBegin() {
+  const float dt = Time::unscaledDeltaTime();
+  for (auto& m : mixers_) m->Advance(dt);
+  size_t live = 0;
+  for (size_t i = 0; i < sources_.size(); ++i) {
+    AudioSource* s = sources_[i].get();
+    if (!s) continue;
+    sources_[live++] = sources_[i];
+    if (paused_ && !s->ignoreListenerPause) continue;
+    s->advance(dt);
+  }
+  sources_.resize(live);
+}
+
+}  // namespace platform

@@ -1,0 +1,181 @@
+#include "platform/render/RenderSystem.h"
+
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include "platform/core/Application.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/ProjectSettings.h"
+
+namespace platform {
+
+HC_REGISTER_MODULE(RenderSystem, 450)
+
+RenderSystem& RenderSystem::current() { return *Engine::current().module<RenderSystem>(); }
+
+namespace {
+using nlohmann::json;
+
+struct Bad {
+  std::string what;
+};
+
+std::vector<float> numbers(const json& j, size_t n, const std::string& where, float last) {
+  if (!j.is_array() || j.size() < n - 1 || j.size() > n) throw Bad{where + " must be an array of " + std::to_string(n) + " numbers"};
+  std::vector<float> out;
+  for (auto& e : j) {
+    if (!e.is_number()) throw Bad{where + " must hold numbers"};
+    out.push_back(e.get<float>());
+  }
+  if (out.size() < n) out.push_back(last);  // alpha or w left out
+  return out;
+}
+
+json readJson(const std::filesystem::path& path, bool& present) {
+  std::error_code ec;
+  present = std::filesystem::exists(path, ec);
+  if (!present) return json();
+  std::ifstream in(path);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  json j = json::parse(ss.str(), nullptr, false);
+  if (j.is_discarded() || !j.is_object()) throw Bad{"not a JSON object"};
+  return j;
+}
+}  // namespace
+
+void RenderSystem::ensureLoaded() {
+  if (loaded_) return;
+  loaded_ = true;
+  const auto dir = std::filesystem::path(Application::assetsPath()) / "render";
+  bool present = false;
+  auto report = [](const std::filesystem::path& p, const std::string& what) { Log::Error(p.string() + ": " + what); };
+
+  const auto matPath = dir / "materials.json";
+  try {
+    json j = readJson(matPath, present);
+    if (present) {
+      std::vector<std::unique_ptr<Material>> parsed;
+      const json list = j.value("materials", json::array());
+      if (!list.is_array()) throw Bad{"\"materials\" must be an array"};
+      for (size_t i = 0; i < list.size(); ++i) {
+        const json& m = list[i];
+        const std::string at = "material " + std::to_string(i);
+        if (!m.is_object() || !m.contains("name") || !m["name"].is_string()) throw Bad{at + " needs a \"name\""};
+        auto mat = std::make_unique<Material>(m["name"].get<std::string>());
+        const json colors = m.value("colors", json::object());
+        if (!colors.is_object()) throw Bad{at + " \"colors\" must be an object"};
+        for (auto& [k, v] : colors.items()) {
+          auto c = numbers(v, 4, at + " colour " + k, 1);
+          mat->colors[k] = Color(c[0], c[1], c[2], c[3]);
+        }
+        const json floats = m.value("floats", json::object());
+        if (!floats.is_object()) throw Bad{at + " \"floats\" must be an object"};
+        for (auto& [k, v] : floats.items()) {
+          if (!v.is_number()) throw Bad{at + " float " + k + " must be a number"};
+          mat->floats[k] = v.get<float>();
+        }
+        const json vectors = m.value("vectors", json::object());
+        if (!vectors.is_object()) throw Bad{at + " \"vectors\" must be an object"};
+        for (auto& [k, v] : vectors.items()) {
+          auto c = numbers(v, 4, at + " vector " + k, 0);
+          mat->vectors[k] = Vector4{c[0], c[1], c[2], c[3]};
+        }
+        parsed.push_back(std::move(mat));
+      }
+      for (auto& m : parsed) materials_[m->name()] = std::move(m);
+    }
+  } catch (const Bad& b) {
+    report(matPath, b.what);
+  } catch (const json::exception& e) {
+    report(matPath, e.what());
+  }
+
+  const auto texPath = dir / "textures.json";
+  try {
+    json j = readJson(texPath, present);
+    if (present) {
+      const json list = j.value("textures", json::array());
+      if (!list.is_array()) throw Bad{"\"textures\" must be an array"};
+      for (size_t i = 0; i < list.size(); ++i) {
+        const json& t = list[i];
+        const std::string at = "texture " + std::to_string(i);
+        if (!t.is_object() || !t.contains("name") || !t["name"].is_string()) throw Bad{at + " needs a \"name\""};
+        if (!t.contains("width") || !t["width"].is_number_integer() || !t.contains("height") ||
+            !t["height"].is_number_integer() || t["width"].get<int>() <= 0 || t["height"].get<int>() <= 0)
+          throw Bad{at + " needs a positive whole \"width\" and \"height\""};
+      }
+      for (const json& t : list) AddTexture(t["name"].get<std::string>(), t["width"].get<int>(), t["height"].get<int>());
+    }
+  } catch (const Bad& b) {
+    report(texPath, b.what);
+  }
+
+  const auto pipePath = dir / "pipeline.json";
+  try {
+    json j = readJson(pipePath, present);
+    if (present) {
+      RenderPipelineSettings p;
+      for (auto& [k, v] : j.items()) {
+        if (!v.is_number()) throw Bad{"\"" + k + "\" must be a number"};
+        if (k == "renderScale") p.renderScale = v.get<float>();
+        else if (k == "shadowDistance") p.shadowDistance = v.get<float>();
+        else throw Bad{"unknown setting \"" + k + "\""};
+      }
+      pipeline_ = p;
+    }
+  } catch (const Bad& b) {
+    report(pipePath, b.what);
+  }
+}
+
+Material* RenderSystem::FindMaterial(const std::string& name) {
+  ensureLoaded();
+  auto it = materials_.find(name);
+  return it == materials_.end() ? nullptr : it->second.get();
+}
+
+Material& RenderSystem::AddMaterial(const std::string& name) {
+  ensureLoaded();
+  auto& slot = materials_[name];
+  slot = std::make_unique<Material>(name);
+  return *slot;
+}
+
+Texture* RenderSystem::FindTexture(const std::string& name) {
+  ensureLoaded();
+  auto it = textures_.find(name);
+  return it == textures_.end() ? nullptr : it->second.get();
+}
+
+Texture& RenderSystem::AddTexture(const std::string& name, int width, int height) {
+  auto& slot = textures_[name];
+  slot = std::make_unique<Texture>(name, width, height);
+  return *slot;
+}
+
+RenderPipelineSettings& RenderSystem::pipeline() {
+  ensureLoaded();
+  return pipeline_;
+}
+
+int RenderSystem::screenWidth() const {
+  if (screenW_ > 0) return screenW_;
+  const int w = ProjectSettings::current().getInt("screen.width", 1920);
+  return w > 0 ? w : 1920;
+}
+int RenderSystem::screenHeight() const {
+  if (screenH_ > 0) return screenH_;
+  const int h = ProjectSettings::current().getInt("screen.height", 1080);
+  return h > 0 ? h : 1080;
+}
+void RenderSystem::setScreenSize(int w, int h) {
+  if (w > 0 && h > 0) {
+    screenW_ = w;
+    screenH_ = h;
+  }
+}
+
+}  // namespace platform

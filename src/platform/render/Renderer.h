@@ -1,0 +1,53 @@
+// Renderers: enabled state, a list of materials and bounds. The shared
+// materials are the library's; asking for `material()` / `materials()` gives
+// this renderer its own instances ("<name> (Instance)"), made once.
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+#include "platform/core/Component.h"
+#include "platform/core/Fields.h"
+#include "platform/render/Geometry.h"
+#include "platform/render/Material.h"
+
+namespace platform {
+
+class Renderer : public Component {
+  HC_COMPONENT(Renderer, Component)
+
+  // Scene data: shared material names and the local bounds box.
+  std::vector<std::string> materialNames;
+  Vector3 boundsCenter;
+  Vector3 boundsSize{1, 1, 1};
+  bool isVisible = true;
+  void Fields(FieldVisitor& v) override;
+  void Awake() override;
+
+  Material* sharedMaterial() const;
+  std::vector<Material*> sharedMaterials() const;
+  void setSharedMaterial(Material* m);
+  void setSharedMaterials(const std::vector<Material*>& list);
+  Material* material();  // instance of the first material (null without materials)
+  std::vector<Material*> materials();
+  void AddMaterial(Material* m);
+  void RemoveMaterial(Material* m);  // the first slot holding it
+  void RemoveMaterialAt(int index);
+  int materialCount() const { return static_cast<int>(slots_.size()); }
+
+  Bounds bounds() const;  // world-space box around the transformed local bounds
+
+ private:
+  Material* instanceAt(size_t i);
+  std::vector<Ref<Material>> slots_;
+  std::vector<std::unique_ptr<Material>> instances_;
+};
+
+class MeshRenderer : public Renderer {
+  HC_COMPONENT(MeshRenderer, Renderer)
+};
+
+class SkinnedMeshRenderer : public Renderer {
+  HC_COMPONENT(SkinnedMeshRenderer, Renderer)
+};
+
+}  // namespace platform

@@ -1,0 +1,181 @@
+// Scripted input timelines: frame-exact edges, intervals, typed text, errors.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <memory>
+#include "platform/core/Component.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Time.h"
+#include "platform/input/InputSystem.h"
+#include "platform/input/InputTimeline.h"
+
+using namespace platform;
+
+namespace {
+
+// Reads input where game code does, in Update.
+class InputProbe : public Component {
+  HC_COMPONENT(InputProbe, Component)
+  void Update() override {
+    if (Input::GetButtonDown("Attack1")) downFrames.push_back(Time::frameCount());
+    if (Input::GetButtonUp("Attack1")) upFrames.push_back(Time::frameCount());
+  }
+  std::vector<int> downFrames, upFrames;
+};
+HC_REGISTER_COMPONENT(InputProbe)
+
+InputMap testMap() {
+  InputMap m;
+  EXPECT_EQ(m.LoadText(R"({"buttons": {"Attack1": {"keys": ["J"]}, "Dpad_Up": {}},
+                          "axes": {"Horizontal": {"negative": ["A"], "positive": ["D"]}}})",
+                       "map.json"),
+            "");
+  return m;
+}
+
+class InputTimelineTest : public ::testing::Test {
+ protected:
+  InputTimelineTest() { input().setMap(testMap()); }
+  static InputSystem& input() { return InputSystem::current(); }
+  void start(const std::string& script) {
+    auto tl = std::make_unique<InputTimeline>();
+    ASSERT_EQ(tl->LoadText(script, "script.json"), "");
+    ASSERT_EQ(input().setTimeline(std::move(tl)), "");
+  }
+  // Per frame and name: 'd' went down, 'h' held, 'u' went up, '.' nothing.
+  std::vector<std::string> buttonTraces(const std::vector<std::string>& names, int frames) {
+    std::vector<std::string> out(names.size());
+    for (int f = 0; f < frames; ++f) {
+      engine.Frame();
+      for (size_t i = 0; i < names.size(); ++i) {
+        const bool down = Input::GetButtonDown(names[i]), held = Input::GetButton(names[i]);
+        EXPECT_FALSE(down && !held);
+        out[i] += down ? 'd' : Input::GetButtonUp(names[i]) ? 'u' : held ? 'h' : '.';
+      }
+    }
+    return out;
+  }
+  Engine engine;  // 1/60 s frames: frame k ends at k/60 s
+};
+
+TEST_F(InputTimelineTest, PressReleaseAndHoldGiveEdgesOnTheRightFrames) {
+  // Frames 1..12 at 60 fps; 0.05 s is frame 3, 0.1 s frame 6, 0.15 s frame 9.
+  start(R"({"events": [{"t": 0.05, "press": "Attack1"}, {"t": 0.1, "release": "Attack1"},
+                       {"t": 0.1, "hold": "Dpad_Up", "for": 0.05}]})");
+  EXPECT_EQ(buttonTraces({"Attack1", "Dpad_Up"}, 12), (std::vector<std::string>{"..dhhu......", ".....dhhu..."}));
+}
+
+TEST_F(InputTimelineTest, UpdateSeesEachEdgeOnExactlyOneFrame) {
+  auto* probe = engine.CreateObject("Probe").AddComponent<InputProbe>();
+  start(R"({"events": [{"t": 0.05, "hold": "Attack1", "for": 0.05}, {"t": 0.2, "key": "J"}]})");
+  engine.RunFrames(20);
+  EXPECT_EQ(probe->downFrames, (std::vector<int>{3, 12}));  // the J key feeds Attack1 too
+  EXPECT_EQ(probe->upFrames, (std::vector<int>{6, 13}));
+}
+
+TEST_F(InputTimelineTest, TimesCountFromTheFrameTheTimelineStarts) {
+  engine.RunFrames(30);
+  start(R"({"events": [{"t": 0, "press": "Attack1"}, {"t": 0.05, "release": "Attack1"}]})");
+  EXPECT_EQ(buttonTraces({"Attack1"}, 5)[0], "dhu..");  // frames at 1/60, 2/60 and 3/60 s after the start
+}
+
+TEST_F(InputTimelineTest, KeyTapAndSameFramePressReleaseLastOneFrame) {
+  start(R"({"events": [{"t": 0.05, "key": "Tab"}, {"t": 0.05, "press": "Attack1"},
+                       {"t": 0.05, "release": "Attack1"}]})");
+  std::string tab;
+  std::string attack;
+  for (int i = 0; i < 5; ++i) {
+    engine.Frame();
+    tab += Input::GetKeyDown(KeyCode::Tab) ? 'd' : Input::GetKeyUp(KeyCode::Tab) ? 'u' : Input::GetKey(KeyCode::Tab) ? 'h' : '.';
+    attack += Input::GetButtonDown("Attack1") ? 'd' : Input::GetButtonUp("Attack1") ? 'u' : '.';
+  }
+  EXPECT_EQ(tab, "..du.");
+  EXPECT_EQ(attack, "..du.");
+}
+
+TEST_F(InputTimelineTest, AxisOverAnIntervalTypedTextAndMappedKeys) {
+  start(R"({"events": [{"t": 0.05, "axis": "Horizontal", "value": 0.5, "for": 0.05},
+                       {"t": 0.05, "hold": "key:D", "for": 0.1},
+                       {"t": 0.1, "type": "save game\n"}]})");
+  std::vector<float> h;
+  std::vector<std::string> typed;
+  for (int i = 0; i < 10; ++i) {
+    engine.Frame();
+    h.push_back(Input::GetAxis("Horizontal"));
+    typed.push_back(Input::inputString());
+  }
+  // Script value plus the D key, clamped to 1; then the key alone; then nothing.
+  EXPECT_EQ(h, (std::vector<float>{0, 0, 1, 1, 1, 1, 1, 1, 0, 0}));
+  EXPECT_EQ(typed[5], "save game\n");
+  EXPECT_EQ(typed[4], "");
+  EXPECT_EQ(typed[6], "");
+  EXPECT_TRUE(input().timeline()->finished());
+}
+
+TEST_F(InputTimelineTest, BadScriptsNameTheFileAndEntry) {
+  struct Case {
+    const char* text;
+    const char* error;
+  };
+  const Case cases[] = {
+      {"{", "s.json: not valid JSON"},
+      {R"({"event": []})", "s.json: expected an object with an \"events\" array"},
+      {R"({"events": [{"t": 1, "press": "A"}, {"press": "A"}]})", "s.json: event 1: needs a numeric \"t\""},
+      {R"({"events": [{"t": -1, "press": "A"}]})", "s.json: event 0: \"t\" must be zero or more"},
+      {R"({"events": [{"t": 1}]})",
+       "s.json: event 0: needs one of \"press\", \"release\", \"hold\", \"axis\", \"type\", \"key\", \"touch\", \"gamepad\""},
+      {R"({"events": [{"t": 1, "press": "A", "release": "A"}]})", "s.json: event 0: has both \"press\" and \"release\""},
+      {R"({"events": [{"t": 1, "hold": "A"}]})", "s.json: event 0: needs \"for\": how long, in seconds"},
+      {R"({"events": [{"t": 1, "hold": "A", "for": 0}]})", "s.json: event 0: \"for\" must be more than 0"},
+      {R"({"events": [{"t": 1, "key": "Escap"}]})", "s.json: event 0: unknown key \"Escap\""},
+      {R"({"events": [{"t": 1, "key": 5}]})", "s.json: event 0: \"key\" needs a key name"},
+      {R"({"events": [{"t": 1, "press": "mouse:Left"}]})",
+       "s.json: event 0: unknown prefix \"mouse:\" (use key:, touch: or pad:)"},
+      {R"({"events": [{"t": 1, "press": ""}]})", "s.json: event 0: \"press\" needs a non-empty name"},
+      {R"({"events": [{"t": 1, "axis": "Horizontal"}]})", "s.json: event 0: needs a numeric \"value\""},
+      {R"({"events": [{"t": 1, "press": "A", "for": 2}]})", "s.json: event 0: unexpected \"for\" with \"press\""},
+      {R"({"events": [{"t": 1, "type": 3}]})", "s.json: event 0: \"type\" needs the text to type"},
+      {R"({"events": [{"t": 1, "gamepad": "plug"}]})",
+       "s.json: event 0: \"gamepad\" must be \"connect\" or \"disconnect\""},
+      {R"({"events": [{"t": 1, "touch": "Pad", "value": "x"}]})", "s.json: event 0: \"value\" must be a number or [x, y]"},
+  };
+  for (const Case& c : cases) {
+    InputTimeline tl;
+    EXPECT_EQ(tl.LoadText(c.text, "s.json"), c.error) << c.text;
+    EXPECT_TRUE(tl.actions().empty());
+  }
+  InputTimeline tl;
+  EXPECT_EQ(tl.LoadFile("/nonexistent/s.json"), "/nonexistent/s.json: cannot open the input script");
+}
+
+TEST_F(InputTimelineTest, NamesOutsideTheMapAreRefusedAtStart) {
+  auto tl = std::make_unique<InputTimeline>();
+  ASSERT_EQ(tl->LoadText(R"({"events": [{"t": 0, "press": "Attack1"}, {"t": 1, "press": "Atack1"}]})", "s.json"), "");
+  EXPECT_EQ(input().setTimeline(std::move(tl)), "s.json: event 1: no button \"Atack1\" in the input map");
+  EXPECT_EQ(input().timeline(), nullptr);
+  tl = std::make_unique<InputTimeline>();
+  ASSERT_EQ(tl->LoadText(R"({"events": [{"t": 0, "axis": "Sideways", "value": 1}]})", "s.json"), "");
+  EXPECT_EQ(input().setTimeline(std::move(tl)), "s.json: event 0: no axis \"Sideways\" in the input map");
+}
+
+TEST(InputScriptTest, StartInputScriptRunsAFileAndReportsErrors) {
+  Engine engine;
+  const std::string path = std::string(HC_BINARY_DIR) + "/input_script_test.json";
+  {
+    std::ofstream out(path);
+    out << R"({"events": [{"t": 0, "hold": "PauseGame", "for": 0.05}]})";
+  }
+  ASSERT_EQ(StartInputScript(path), "");
+  engine.Frame();
+  EXPECT_TRUE(Input::GetButtonDown("PauseGame"));
+  EXPECT_EQ(StartInputScript("/nonexistent.json"), "/nonexistent.json: cannot open the input script");
+}
+
+TEST(InputScriptTest, ShippedDemoScriptFitsTheShippedMap) {
+  Engine engine;
+  EXPECT_EQ(StartInputScript(std::string(HC_SOURCE_ASSETS) + "/input/demo.json"), "");
+  engine.RunSeconds(10);
+  EXPECT_TRUE(InputSystem::current().timeline()->finished());
+}
+
+}  // namespace

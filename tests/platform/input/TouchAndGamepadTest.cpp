@@ -1,0 +1,194 @@
+// Touch controls, gamepads with profiles, and the shipped input map.
+#include <gtest/gtest.h>
+
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/input/InputSystem.h"
+#include "platform/input/TouchControls.h"
+
+using namespace platform;
+
+namespace {
+
+class TouchTest : public ::testing::Test {
+ protected:
+  static InputSystem& input() { return InputSystem::current(); }
+  template <class T>
+  T& make(const std::string& name) {
+    return *engine.CreateObject(name).AddComponent<T>();
+  }
+  Engine engine;
+};
+
+TEST_F(TouchTest, ButtonReportsPressEdgesAndFeedsItsMappedName) {
+  auto& shoot = make<TouchButton>("ShootButton1");  // mapped to "Attack1" in the shipped map
+  input().PressTouch("ShootButton1");
+  engine.Frame();
+  EXPECT_TRUE(shoot.pressed());
+  EXPECT_TRUE(shoot.justPressed());
+  EXPECT_TRUE(Input::GetButtonDown("Attack1"));
+  engine.Frame();
+  EXPECT_TRUE(shoot.pressed());
+  EXPECT_FALSE(shoot.justPressed());
+  input().ReleaseTouch("ShootButton1");
+  engine.Frame();
+  EXPECT_TRUE(shoot.justReleased());
+  EXPECT_TRUE(Input::GetButtonUp("Attack1"));
+}
+
+TEST_F(TouchTest, HiddenDisplayOnlyAndInactiveControlsTakeNoPress) {
+  auto& b = make<TouchButton>("B");
+  b.controlName = "P1Button";
+  b.Hide(false);
+  EXPECT_FALSE(b.isVisible());
+  EXPECT_FALSE(b.lastChangeAnimated());
+  input().PressTouch("P1Button");
+  engine.Frame();
+  EXPECT_FALSE(b.pressed());
+  EXPECT_FALSE(Input::GetButton("P1"));
+  b.Show();
+  engine.Frame();
+  EXPECT_TRUE(b.justPressed());
+  b.displayOnly = true;
+  engine.Frame();
+  EXPECT_TRUE(b.justReleased());
+  b.displayOnly = false;
+  b.gameObject().SetActive(false);
+  engine.Frame();
+  EXPECT_FALSE(b.pressed());
+  b.ToggleVisible();
+  EXPECT_FALSE(b.isVisible());
+}
+
+TEST_F(TouchTest, ToggleStateFlipsOnPressAndCodeChangesShowNextFrame) {
+  auto& aim = make<TouchButton>("AimButton");
+  aim.toggle = true;
+  input().PressTouch("AimButton");
+  input().ReleaseTouch("AimButton");
+  engine.Frame();
+  EXPECT_TRUE(aim.toggleState());
+  EXPECT_TRUE(aim.justToggled());
+  engine.Frame();
+  EXPECT_FALSE(aim.justToggled());
+  EXPECT_TRUE(aim.justReleased());
+
+  // Off and on again within one frame still reads as a fresh toggle.
+  aim.setToggleState(false);
+  aim.setToggleState(true);
+  EXPECT_FALSE(aim.justToggled());
+  engine.Frame();
+  EXPECT_TRUE(aim.justToggled());
+  EXPECT_TRUE(aim.justUntoggled());
+  engine.Frame();
+  EXPECT_FALSE(aim.justToggled());
+  EXPECT_FALSE(aim.justUntoggled());
+  aim.Toggle();
+  engine.Frame();
+  EXPECT_FALSE(aim.toggleState());
+  EXPECT_TRUE(aim.justUntoggled());
+}
+
+TEST_F(TouchTest, PadAndWheelFeedTheirAxesWhilePressed) {
+  auto& pad = make<TouchPad>("CameraPad");
+  auto& wheel = make<TouchSteeringWheel>("SteeringWheel");
+  input().SetTouchValue("CameraPad", {3, -2});
+  input().SetTouchValue("SteeringWheel", {5, 0});
+  engine.Frame();
+  EXPECT_EQ(Input::GetAxis("Mouse X"), 0);  // not touched yet
+  input().PressTouch("CameraPad");
+  input().PressTouch("SteeringWheel");
+  engine.Frame();
+  EXPECT_EQ(pad.value(), Vector2(3, -2));
+  EXPECT_FLOAT_EQ(Input::GetAxis("Mouse X"), 3);  // unbounded
+  EXPECT_FLOAT_EQ(Input::GetAxis("Mouse Y"), -2);
+  EXPECT_FLOAT_EQ(wheel.value(), 1);
+  EXPECT_FLOAT_EQ(Input::GetAxis("Horizontal"), 1);
+  input().ReleaseTouch("CameraPad");
+  engine.Frame();
+  EXPECT_TRUE(pad.justReleased());
+  EXPECT_EQ(Input::GetAxis("Mouse X"), 0);
+}
+
+TEST_F(TouchTest, GamepadFeedsNamesOnlyWithAProfile) {
+  EXPECT_EQ(input().activeGamepadCount(), 0);
+  Gamepad& pad = input().ConnectGamepad("Pad 1", "Generic Gamepad");
+  EXPECT_EQ(input().activeGamepadCount(), 1);
+  EXPECT_EQ(input().connectedGamepad(0)->profileName(), "Generic Gamepad");
+  input().PressPadControl(0, "ButtonSouth");
+  input().SetPadAxis(0, "LeftStickX", -0.75f);
+  engine.Frame();
+  EXPECT_FALSE(Input::GetButton("P3"));
+  EXPECT_EQ(Input::GetAxis("Horizontal"), 0);
+
+  const GamepadProfile* standard = input().FindBuiltinProfile("STANDARD PAD");
+  ASSERT_NE(standard, nullptr);
+  EXPECT_EQ(input().FindBuiltinProfile("FANCY PAD"), nullptr);
+  pad.SetProfile(*standard);
+  EXPECT_EQ(pad.profile()->name, "STANDARD PAD");
+  engine.Frame();
+  EXPECT_TRUE(Input::GetButtonDown("P3"));
+  EXPECT_FLOAT_EQ(Input::GetAxis("Horizontal"), -0.75f);
+
+  input().DisconnectGamepad(0);
+  engine.Frame();
+  EXPECT_EQ(input().activeGamepadCount(), 0);
+  EXPECT_EQ(input().connectedGamepad(0), nullptr);
+  EXPECT_TRUE(Input::GetButtonUp("P3"));
+}
+
+TEST_F(TouchTest, KeysFeedButtonsAndUnknownNamesWarnOnce) {
+  input().PressKey(KeyCode::LeftShift);
+  input().PressKey(KeyCode::A);
+  input().PressKey(KeyCode::D);
+  engine.Frame();
+  EXPECT_TRUE(Input::GetButtonDown("K_Lshift"));
+  EXPECT_TRUE(Input::GetKeyDown(KeyCode::LeftShift));
+  EXPECT_TRUE(Input::anyKeyDown());
+  EXPECT_EQ(Input::GetAxis("Horizontal"), 0);  // both directions held
+  Log::Clear();
+  EXPECT_FALSE(Input::GetButton("Jump"));
+  EXPECT_FALSE(Input::GetButtonDown("Jump"));
+  EXPECT_EQ(Log::Count(LogLevel::Warning), 1);
+  EXPECT_TRUE(Log::Contains("no button named \"Jump\""));
+  input().ReleaseAll();
+  engine.Frame();
+  EXPECT_TRUE(Input::GetButtonUp("K_Lshift"));
+}
+
+TEST(InputMapTest, ShippedMapKnowsEveryGameInputName) {
+  Engine engine;
+  Log::Clear();
+  const InputMap& map = InputSystem::current().map();
+  EXPECT_EQ(Log::Count(LogLevel::Error), 0);
+  for (const char* b : {"Aim", "Scope", "Crouch", "Info", "MiniMap", "P1", "P2", "P3", "Attack1", "CameraReset",
+                        "FineAim", "Selection_L", "Selection_R", "Dpad_Up", "Dpad_Down", "Dpad_Left", "Dpad_Right",
+                        "K_Lshift", "K_spacebar", "Weapon1", "CarHandBrake", "OPT_Settings", "PauseGame"})
+    EXPECT_TRUE(map.knowsButton(b)) << b;
+  for (const char* a : {"Horizontal", "Vertical", "Mouse X", "Mouse Y", "MapPinchZoom"})
+    EXPECT_TRUE(map.knowsAxis(a)) << a;
+}
+
+TEST(InputMapTest, BadMapsGiveClearErrorsAndKeepTheOldMap) {
+  struct Case {
+    const char* text;
+    const char* error;
+  };
+  const Case cases[] = {
+      {"[]", "map.json: not a JSON object"},
+      {R"({"button": {}})", "map.json: map: unknown key \"button\""},
+      {R"({"buttons": {"Aim": {"keys": ["Mouse7"]}}})", "map.json: button \"Aim\" keys: unknown key \"Mouse7\""},
+      {R"({"buttons": {"Aim": {"keys": [1]}}})", "map.json: button \"Aim\" keys must be a name or a list of names"},
+      {R"({"axes": {"H": {"unbounded": 1}}})", "map.json: axis \"H\" unbounded must be true or false"},
+      {R"({"gamepadProfiles": [{"buttons": {}}]})", "map.json: gamepad profile 0 needs a \"name\""},
+      {R"({"gamepadProfiles": [{"name": "P", "axes": {"LeftStickX": 1}}]})",
+       "map.json: gamepad profile 0 axes.LeftStickX must be an input name"},
+  };
+  for (const Case& c : cases) {
+    InputMap m;
+    ASSERT_EQ(m.LoadText(R"({"buttons": {"Aim": {"keys": "K"}}})", "ok.json"), "");
+    EXPECT_EQ(m.LoadText(c.text, "map.json"), c.error);
+    EXPECT_TRUE(m.knowsButton("Aim"));
+  }
+}
+
+}  // namespace
