@@ -6,7 +6,6 @@
 #include <fstream>
 #include <iostream>
 #include <thread>
-#include "app/InputScript.h"
 #include "app/Options.h"
 #include "platform/core/Application.h"
 #include "platform/core/Engine.h"
@@ -14,6 +13,7 @@
 #include "platform/core/ProjectSettings.h"
 #include "platform/core/Random.h"
 #include "platform/data/SceneData.h"
+#include "platform/input/InputSystem.h"
 #include "platform/services/PlayerPrefs.h"
 
 namespace app {
@@ -86,13 +86,7 @@ int RunProgram(const std::vector<std::string>& args, std::ostream& out, std::ost
   if (opt.seed) Random::InitState(*opt.seed);
 
   std::string inputFile = opt.inputFile.empty() ? assets + "/input/demo.json" : opt.inputFile;
-  bool inputOptional = opt.inputFile.empty();
-  if (!(inputOptional && !std::filesystem::exists(inputFile))) {
-    if (!LoadInputScript(inputFile, error)) {
-      err << "hollow-circuit: " << error << "\n";
-      return 1;
-    }
-  }
+  bool inputOptional = opt.inputFile.empty() && !std::filesystem::exists(inputFile);
 
   std::ofstream logFile;
   if (!opt.logFile.empty()) {
@@ -116,6 +110,13 @@ int RunProgram(const std::vector<std::string>& args, std::ostream& out, std::ost
   engine.setFrameTime(frameTime);
   engine.time().fixedDeltaTime = project.getFloat("fixedDeltaTime", 0.02f);
   Application::setTargetFrameRate(60);
+  if (!inputOptional) {
+    std::string inputError = StartInputScript(inputFile);
+    if (!inputError.empty()) {
+      err << "hollow-circuit: " << inputError << "\n";
+      return 1;
+    }
+  }
   InstallSceneBuilder(engine);
   if (engine.scenes().sceneCountInBuildSettings() == 0) {
     err << "hollow-circuit: the project has no scenes in its build list\n";

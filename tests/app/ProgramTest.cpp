@@ -67,7 +67,7 @@ TEST_F(ProgramTest, ABrokenSceneFileFailsWithOneLine) {
 }
 
 TEST_F(ProgramTest, BadOptionsAndInputFail) {
-  std::ofstream(dir / "input.json") << R"({"events": [{"t": 2}, {"t": 1}]})";
+  std::ofstream(dir / "input.json") << R"({"events": [{"t": 1, "press": "Attack1"}, {"t": 2, "press": "NoSuchButton"}]})";
   struct Case {
     std::vector<std::string> args;
     const char* expect;
@@ -78,7 +78,7 @@ TEST_F(ProgramTest, BadOptionsAndInputFail) {
       {{"--set", "novalue"}, "KEY=VALUE"},
       {{"--assets", (dir / "nowhere").string()}, "does not exist"},
       {{"--input", (dir / "missing.json").string()}, "cannot open"},
-      {{"--input", (dir / "input.json").string()}, "event 1"},
+      {{"--input", (dir / "input.json").string()}, "event 1: no button \"NoSuchButton\""},
   };
   for (auto& c : cases) {
     auto args = base();

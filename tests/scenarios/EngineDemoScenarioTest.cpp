@@ -1,5 +1,5 @@
 // The bundled game scene exercises the engine layer's systems: animators with
-// clip events, the legacy clip player and tweens, visible in the run's log.
+// clip events, the legacy clip player, tweens and sound, visible in the run's log.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -25,7 +25,8 @@ std::string runBundled(float seconds) {
 TEST(EngineDemoScenario, AnimationEventsAndTweensRunInTheGameScene) {
   std::string log = runBundled(6);
   for (const char* line : {"DemoRobot: footstep 0", "DemoRobot: footstep 1", "DemoProp: anim beat",
-                           "DemoRobot: demo tween done", "DemoProp: demo tween done"})
+                           "DemoRobot: demo tween done", "DemoProp: demo tween done",
+                           "Sound \"Demo_Loop\" on Speaker"})
     EXPECT_NE(log.find(line), std::string::npos) << line << "\n" << log;
 }
 
