@@ -59,15 +59,15 @@ AudioMixer* AudioSystem::firstMixer() {
   return mixers_.empty() ? nullptr : mixers_.front().get();
 }
 
-AudioMixerGroup* AudioSystem::FindGroup(const std::string& spec) {
+AudioMixerGroup* AudioSystem::FindGroup(const std::string& groupPath) {
   ensureLoaded();
-  if (spec.empty()) return nullptr;
-  if (auto colon = spec.find(':'); colon != std::string::npos) {
-    AudioMixer* m = FindMixer(spec.substr(0, colon));
-    return m ? m->FindGroup(spec.substr(colon + 1)) : nullptr;
+  if (groupPath.empty()) return nullptr;
+  if (auto colon = groupPath.find(':'); colon != std::string::npos) {
+    AudioMixer* m = FindMixer(groupPath.substr(0, colon));
+    return m ? m->FindGroup(groupPath.substr(colon + 1)) : nullptr;
   }
   for (auto& m : mixers_)
-    if (auto* g = m->FindGroup(spec)) return g;
+    if (auto* g = m->FindGroup(groupPath)) return g;
   return nullptr;
 }
 

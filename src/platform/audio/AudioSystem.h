@@ -37,7 +37,7 @@ class AudioSystem : public EngineModule {
   AudioMixer* FindMixer(const std::string& name);
   AudioMixer* firstMixer();
   // A group by "Mixer:Path", or by path or name in any mixer (first match).
-  AudioMixerGroup* FindGroup(const std::string& spec);
+  AudioMixerGroup* FindGroup(const std::string& groupPath);
   AudioMixer& AddMixer(std::unique_ptr<AudioMixer> mixer);
 
   bool paused() const { return paused_; }

@@ -112,8 +112,8 @@ std::vector<GameObject*> SceneBuilder::buildAll(const json& objects, Transform* 
                                                 const std::string& file) {
   if (!objects.is_array()) throw LoadError(file + ": \"objects\" must be an array");
   std::vector<GameObject*> out;
-  for (const json& spec : objects) {
-    GameObject& go = build(spec, parent, nullptr, "", file, true);
+  for (const json& def : objects) {
+    GameObject& go = build(def, parent, nullptr, "", file, true);
     out.push_back(&go);
     if (!parent) sceneRoots_.push_back(&go);
   }
@@ -121,23 +121,23 @@ std::vector<GameObject*> SceneBuilder::buildAll(const json& objects, Transform* 
 }
 
 GameObject& SceneBuilder::buildTemplate(const std::string& name, Transform* parent) {
-  json spec = {{"template", name}};
-  return build(spec, parent, nullptr, "", "templates/" + name + ".json", true);
+  json def = {{"template", name}};
+  return build(def, parent, nullptr, "", "templates/" + name + ".json", true);
 }
 
-GameObject& SceneBuilder::build(const json& specIn, Transform* parent, GameObject* context,
+GameObject& SceneBuilder::build(const json& defIn, Transform* parent, GameObject* context,
                                 const std::string& parentPath, const std::string& fileIn,
                                 bool top) {
   std::string file = fileIn;
-  if (!specIn.is_object()) throw LoadError(file + ": object under '" + parentPath + "' is not a JSON object");
-  const json* specPtr = &specIn;
+  if (!defIn.is_object()) throw LoadError(file + ": object under '" + parentPath + "' is not a JSON object");
+  const json* defPtr = &defIn;
   json merged;
-  bool isTemplate = specIn.contains("template");
+  bool isTemplate = defIn.contains("template");
   if (isTemplate) {
-    if (!specIn["template"].is_string()) throw LoadError(file + ": \"template\" must be a name");
-    std::string tname = specIn["template"].get<std::string>();
+    if (!defIn["template"].is_string()) throw LoadError(file + ": \"template\" must be a name");
+    std::string tname = defIn["template"].get<std::string>();
     std::string where = file + ": object '" + parentPath + (parentPath.empty() ? "" : "/") +
-                        specIn.value("name", tname) + "'";
+                        defIn.value("name", tname) + "'";
     if (++templateDepth_ > 16) throw LoadError(where + ": templates nest too deeply");
     try {
       merged = loadTemplate(tname);
@@ -146,9 +146,9 @@ GameObject& SceneBuilder::build(const json& specIn, Transform* parent, GameObjec
     }
     file = merged["$file"].get<std::string>();
     merged.erase("$file");
-    mergeInto(merged, specIn, where);
-    if (specIn.contains("overrides")) {
-      const json& ov = specIn["overrides"];
+    mergeInto(merged, defIn, where);
+    if (defIn.contains("overrides")) {
+      const json& ov = defIn["overrides"];
       if (!ov.is_object()) throw LoadError(where + ": \"overrides\" must be an object of paths");
       for (auto it = ov.begin(); it != ov.end(); ++it) {
         json* target = it.key().empty() ? &merged : findChildSpec(merged, it.key());
@@ -157,14 +157,14 @@ GameObject& SceneBuilder::build(const json& specIn, Transform* parent, GameObjec
         mergeInto(*target, *it, where);
       }
     }
-    specPtr = &merged;
+    defPtr = &merged;
   }
-  const json& spec = *specPtr;
-  std::string name = spec.value("name", std::string("GameObject"));
-  if (spec.contains("name") && !spec["name"].is_string()) throw LoadError(file + ": object name must be a string");
+  const json& def = *defPtr;
+  std::string name = def.value("name", std::string("GameObject"));
+  if (def.contains("name") && !def["name"].is_string()) throw LoadError(file + ": object name must be a string");
   std::string path = parentPath.empty() ? name : parentPath + "/" + name;
   std::string where = file + ": object '" + path + "'";
-  for (auto it = spec.begin(); it != spec.end(); ++it)
+  for (auto it = def.begin(); it != def.end(); ++it)
     if (!objectKeys.count(it.key())) throw LoadError(where + ": unknown key '" + it.key() + "'");
 
   Engine& engine = Engine::current();
@@ -173,14 +173,14 @@ GameObject& SceneBuilder::build(const json& specIn, Transform* parent, GameObjec
   if (isTemplate) context = &go;
   ProjectSettings& project = ProjectSettings::current();
 
-  if (spec.contains("tag")) {
-    if (!spec["tag"].is_string()) throw LoadError(where + ": tag must be a string");
-    std::string tag = spec["tag"].get<std::string>();
+  if (def.contains("tag")) {
+    if (!def["tag"].is_string()) throw LoadError(where + ": tag must be a string");
+    std::string tag = def["tag"].get<std::string>();
     if (!project.hasTag(tag)) throw LoadError(where + ": unknown tag '" + tag + "'");
     go.setTag(tag);
   }
-  if (spec.contains("layer")) {
-    const json& l = spec["layer"];
+  if (def.contains("layer")) {
+    const json& l = def["layer"];
     int layer = -1;
     if (l.is_number_integer()) layer = l.get<int>();
     else if (l.is_string()) layer = project.layerByName(l.get<std::string>());
@@ -188,26 +188,26 @@ GameObject& SceneBuilder::build(const json& specIn, Transform* parent, GameObjec
     go.setLayer(layer);
   }
   Transform& t = go.transform();
-  if (spec.contains("position")) {
-    auto p = vec(spec["position"], 3, 3, where + ": position");
+  if (def.contains("position")) {
+    auto p = vec(def["position"], 3, 3, where + ": position");
     t.setLocalPosition({p[0], p[1], p[2]});
   }
-  if (spec.contains("rotation")) {
-    auto r = vec(spec["rotation"], 3, 4, where + ": rotation");
+  if (def.contains("rotation")) {
+    auto r = vec(def["rotation"], 3, 4, where + ": rotation");
     t.setLocalRotation(r.size() == 3 ? Quaternion::Euler(r[0], r[1], r[2])
                                      : Quaternion(r[0], r[1], r[2], r[3]));
   }
-  if (spec.contains("scale")) {
-    auto s = vec(spec["scale"], 3, 3, where + ": scale");
+  if (def.contains("scale")) {
+    auto s = vec(def["scale"], 3, 3, where + ": scale");
     t.setLocalScale({s[0], s[1], s[2]});
   }
-  if (spec.contains("active")) {
-    if (!spec["active"].is_boolean()) throw LoadError(where + ": active must be true or false");
-    go.SetActive(spec["active"].get<bool>());
+  if (def.contains("active")) {
+    if (!def["active"].is_boolean()) throw LoadError(where + ": active must be true or false");
+    go.SetActive(def["active"].get<bool>());
   }
 
-  if (spec.contains("components")) {
-    const json& comps = spec["components"];
+  if (def.contains("components")) {
+    const json& comps = def["components"];
     if (!comps.is_array()) throw LoadError(where + ": \"components\" must be an array");
     for (const json& c : comps) {
       if (!c.is_object() || !c.contains("type") || !c["type"].is_string())
@@ -236,8 +236,8 @@ GameObject& SceneBuilder::build(const json& specIn, Transform* parent, GameObjec
     }
   }
 
-  if (spec.contains("children")) {
-    const json& kids = spec["children"];
+  if (def.contains("children")) {
+    const json& kids = def["children"];
     if (!kids.is_array()) throw LoadError(where + ": \"children\" must be an array");
     for (const json& k : kids) build(k, &t, context, path, file, false);
   }

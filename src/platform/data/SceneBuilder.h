@@ -35,7 +35,7 @@ class SceneBuilder {
     std::string field;
     GameObject* context;  // template instance root, or null for the scene's roots
   };
-  GameObject& build(const nlohmann::json& spec, Transform* parent, GameObject* context,
+  GameObject& build(const nlohmann::json& def, Transform* parent, GameObject* context,
                     const std::string& path, const std::string& file, bool top);
   void resolve(PendingRef& ref);
 
