@@ -1,0 +1,219 @@
+// Trigger overlaps and collision contacts after each step, and their calls to
+// the components of both objects. Pairs are kept in creation order of the two
+// colliders, so calls come in a stable order.
+#include <algorithm>
+#include "platform/core/GameObject.h"
+#include "platform/core/ProjectSettings.h"
+#include "platform/physics/CharacterMover.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/PhysicsInternal.h"
+#include "platform/physics/Rigidbody.h"
+
+namespace platform::detail {
+
+namespace {
+
+constexpr float kContactOffset = 0.01f;  // touching when this close
+
+PairKey KeyOf(const Collider& a, const Collider& b) {
+  uint64_t x = a.creationSeq(), y = b.creationSeq();
+  return x < y ? PairKey{x, y} : PairKey{y, x};
+}
+
+bool SameOwner(const ColliderImpl& a, const ColliderImpl& b) {
+  if (&a.owner->gameObject() == &b.owner->gameObject()) return true;
+  return a.body && a.body == b.body;
+}
+
+bool LayersMeet(const ColliderImpl& a, const ColliderImpl& b) {
+  return ProjectSettings::current().layersCollide(a.owner->gameObject().layer(), b.owner->gameObject().layer());
+}
+
+// The objects whose components hear about a collider: its own and its body's.
+template <class F>
+void ForEachReceiver(Collider& c, F&& call) {
+  GameObject* objects[2] = {&c.gameObject(), nullptr};
+  if (Rigidbody* rb = c.attachedRigidbody(); rb && &rb->gameObject() != objects[0]) objects[1] = &rb->gameObject();
+  for (GameObject* go : objects) {
+    if (!go || go->destroyPending() || !go->activeInHierarchy()) continue;
+    std::vector<Ref<Component>> comps;
+    for (auto& comp : go->components()) comps.emplace_back(comp.get());
+    for (auto& ref : comps) {
+      Component* comp = ref.get();
+      if (comp && comp->awoken()) call(*comp);
+    }
+  }
+}
+
+struct OverlapCallback : btCollisionWorld::ContactResultCallback {
+  const btCollisionObject* other;
+  std::vector<int> childIndices;
+  bool any = false;
+  btScalar addSingleResult(btManifoldPoint&, const btCollisionObjectWrapper* w0, int, int i0,
+                           const btCollisionObjectWrapper*, int, int i1) override {
+    any = true;
+    childIndices.push_back(w0->getCollisionObject() == other ? i0 : i1);
+    return 0;
+  }
+};
+
+struct Candidates : btBroadphaseAabbCallback {
+  std::vector<btCollisionObject*> found;
+  bool process(const btBroadphaseProxy* p) override {
+    found.push_back(static_cast<btCollisionObject*>(p->m_clientObject));
+    return true;
+  }
+};
+
+std::map<PairKey, TriggerPair> CurrentOverlaps(WorldImpl& w) {
+  std::map<PairKey, TriggerPair> now;
+  for (ColliderImpl* t : w.colliders) {
+    if (!t->trigger || !t->inWorld) continue;
+    btVector3 lo, hi;
+    t->object->getCollisionShape()->getAabb(t->object->getWorldTransform(), lo, hi);
+    Candidates cands;
+    w.broadphase.aabbTest(lo, hi, cands);
+    for (btCollisionObject* o : cands.found) {
+      if (o == t->object.get()) continue;
+      auto* tag = static_cast<ObjectTag*>(o->getUserPointer());
+      if (!tag) continue;
+      if (tag->collider) {
+        ColliderImpl& c = *tag->collider;
+        if (c.trigger && c.owner->creationSeq() < t->owner->creationSeq()) continue;  // seen from the other side
+        if (SameOwner(*t, c) || !LayersMeet(*t, c)) continue;
+        OverlapCallback cb;
+        cb.other = o;
+        w.world.contactPairTest(t->object.get(), o, cb);
+        if (cb.any) now[KeyOf(*t->owner, *c.owner)] = {Ref<Collider>(t->owner), Ref<Collider>(c.owner)};
+      } else if (tag->body) {
+        if (t->body == tag->body) continue;
+        OverlapCallback cb;
+        cb.other = o;
+        w.world.contactPairTest(t->object.get(), o, cb);
+        for (int idx : cb.childIndices) {
+          ColliderImpl* c = ColliderOf(o, idx);
+          if (!c || SameOwner(*t, *c) || !LayersMeet(*t, *c)) continue;
+          now[KeyOf(*t->owner, *c->owner)] = {Ref<Collider>(t->owner), Ref<Collider>(c->owner)};
+        }
+      }
+    }
+  }
+  return now;
+}
+
+Vector3 VelocityOf(const ColliderImpl& c) {
+  if (!c.body || !c.body->body) return Vector3::zero();
+  return c.body->kinematic ? FromBt(c.body->body->getLinearVelocity()) : c.body->preVelocity;
+}
+
+std::map<PairKey, ContactPair> CurrentContacts(WorldImpl& w) {
+  std::map<PairKey, ContactPair> now;
+  int n = w.dispatcher.getNumManifolds();
+  for (int i = 0; i < n; ++i) {
+    btPersistentManifold* m = w.dispatcher.getManifoldByIndexInternal(i);
+    for (int k = 0; k < m->getNumContacts(); ++k) {
+      const btManifoldPoint& pt = m->getContactPoint(k);
+      if (pt.getDistance() > kContactOffset) continue;
+      ColliderImpl* ca = ColliderOf(m->getBody0(), pt.m_index0);
+      ColliderImpl* cb = ColliderOf(m->getBody1(), pt.m_index1);
+      if (!ca || !cb || ca->mover || cb->mover || ca->trigger || cb->trigger) continue;
+      bool swap = ca->owner->creationSeq() > cb->owner->creationSeq();
+      ColliderImpl* a = swap ? cb : ca;
+      ColliderImpl* b = swap ? ca : cb;
+      ContactPair& p = now[KeyOf(*a->owner, *b->owner)];
+      if (!p.a) {
+        p.a = Ref<Collider>(a->owner);
+        p.b = Ref<Collider>(b->owner);
+        p.velocityA = VelocityOf(*a);
+        p.velocityB = VelocityOf(*b);
+      }
+      // Bullet's normal points from body 1 to body 0.
+      Vector3 n0 = FromBt(pt.m_normalWorldOnB);
+      Vector3 normalOnA = swap ? -n0 : n0;
+      Vector3 point = FromBt((pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f);
+      p.points.push_back({point, normalOnA, pt.getDistance()});
+      p.impulseOnA += normalOnA * pt.getAppliedImpulse();
+    }
+  }
+  return now;
+}
+
+Collision SideOf(const ContactPair& p, bool forA) {
+  Collision c;
+  Collider* self = forA ? p.a.get() : p.b.get();
+  Collider* other = forA ? p.b.get() : p.a.get();
+  c.collider = Ref<Collider>(other);
+  c.rigidbody = Ref<Rigidbody>(other->attachedRigidbody());
+  c.relativeVelocity = forA ? p.velocityB - p.velocityA : p.velocityA - p.velocityB;
+  c.impulse = forA ? p.impulseOnA : -p.impulseOnA;
+  for (const auto& pt : p.points)
+    c.contacts.push_back({pt.point, forA ? pt.normalOnA : -pt.normalOnA, pt.separation, Ref<Collider>(self),
+                          Ref<Collider>(other)});
+  return c;
+}
+
+enum class Phase { Enter, Stay, Exit };
+
+void CallTrigger(Phase ph, const TriggerPair& p) {
+  Collider* a = p.a.get();
+  Collider* b = p.b.get();
+  if (!a || !b) return;
+  auto call = [ph](Collider& self, Collider& other) {
+    ForEachReceiver(self, [&](Component& comp) {
+      if (ph == Phase::Enter) comp.OnTriggerEnter(other);
+      else if (ph == Phase::Stay) comp.OnTriggerStay(other);
+      else comp.OnTriggerExit(other);
+    });
+  };
+  call(*a, *b);
+  if (p.a && p.b && p.a->impl() && p.b->impl()) call(*p.b.get(), *p.a.get());
+}
+
+void CallCollision(Phase ph, const ContactPair& p) {
+  if (!p.a || !p.b) return;
+  for (bool forA : {true, false}) {
+    if (!p.a || !p.b) return;
+    Collision c = SideOf(p, forA);
+    Collider& self = forA ? *p.a.get() : *p.b.get();
+    ForEachReceiver(self, [&](Component& comp) {
+      if (ph == Phase::Enter) comp.OnCollisionEnter(c);
+      else if (ph == Phase::Stay) comp.OnCollisionStay(c);
+      else comp.OnCollisionExit(c);
+    });
+  }
+}
+
+// Calls for one kind of pair; pairs whose colliders went away since the last
+// step were already dropped without a call.
+template <class Pair, class Call>
+void Deliver(std::map<PairKey, Pair>& kept, std::map<PairKey, Pair> now, Call call) {
+  std::vector<std::pair<Phase, Pair>> calls;
+  for (auto& [key, pair] : kept)
+    if (!now.count(key)) calls.push_back({Phase::Exit, pair});
+  for (auto& [key, pair] : now) calls.push_back({kept.count(key) ? Phase::Stay : Phase::Enter, pair});
+  kept = std::move(now);
+  for (auto& [phase, pair] : calls) {
+    // A callback may have disabled one of the two: its pairs end without calls.
+    if (!pair.a || !pair.b || !pair.a->impl() || !pair.b->impl()) continue;
+    call(phase, pair);
+  }
+}
+
+}  // namespace
+
+void DeliverEvents(WorldImpl& w) {
+  Deliver(w.triggers, CurrentOverlaps(w), CallTrigger);
+  Deliver(w.contacts, CurrentContacts(w), CallCollision);
+}
+
+void ForgetPairs(WorldImpl& w, const Collider& c) {
+  uint64_t s = c.creationSeq();
+  auto drop = [s](auto& m) {
+    for (auto it = m.begin(); it != m.end();)
+      it = (it->first.first == s || it->first.second == s) ? m.erase(it) : std::next(it);
+  };
+  drop(w.triggers);
+  drop(w.contacts);
+}
+
+}  // namespace platform::detail

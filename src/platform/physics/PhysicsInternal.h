@@ -1,0 +1,137 @@
+// Bullet-side state of the physics layer, shared by the physics .cpp files only
+// (never included from a public header).
+#pragma once
+#include <btBulletDynamicsCommon.h>
+
+#include <map>
+#include <memory>
+#include <utility>
+#include <vector>
+#include "platform/math/Quaternion.h"
+#include "platform/math/Vector.h"
+#include "platform/core/Ref.h"
+#include "platform/physics/PhysicsTypes.h"
+
+namespace platform {
+
+class Collider;
+class Rigidbody;
+class Joint;
+class PhysicsWorld;
+
+namespace detail {
+
+inline btVector3 ToBt(Vector3 v) { return {v.x, v.y, v.z}; }
+inline Vector3 FromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
+inline btQuaternion ToBt(Quaternion q) { return {q.x, q.y, q.z, q.w}; }
+inline Quaternion FromBt(const btQuaternion& q) { return {q.x(), q.y(), q.z(), q.w()}; }
+inline btTransform ToBt(Vector3 p, Quaternion q) { return btTransform(ToBt(q), ToBt(p)); }
+
+struct BodyImpl;
+
+// What a Bullet collision object stands for (its user pointer).
+struct ObjectTag {
+  struct ColliderImpl* collider = nullptr;  // standalone collider (static, trigger or mover)
+  BodyImpl* body = nullptr;                 // rigid body with a compound of colliders
+};
+
+struct ColliderImpl {
+  Collider* owner = nullptr;
+  std::unique_ptr<btCollisionShape> shape;   // scaled; centred on the collider's centre
+  std::unique_ptr<btCollisionObject> object;  // when standalone
+  ObjectTag tag;
+  BodyImpl* body = nullptr;   // the body it moves with (a compound member unless a trigger)
+  int childIndex = -1;        // index in the body's compound
+  bool inWorld = false;
+  bool trigger = false;
+  bool mover = false;
+  // Last pose and scale read from the transform (standalone) or relative to the body.
+  btTransform pose;
+  Vector3 scale{1, 1, 1};
+  int layer = 0;
+  const void* parent = nullptr;  // transform parent when attached, to notice re-parenting
+  uint64_t chainKey = 0;         // local poses between a compound child and its body
+  float volume = 1;              // weight for the body's centre of mass
+};
+
+struct BodyImpl {
+  Rigidbody* owner = nullptr;
+  std::unique_ptr<btRigidBody> body;
+  std::unique_ptr<btCompoundShape> compound;
+  ObjectTag tag;
+  std::vector<ColliderImpl*> children;  // compound order
+  Vector3 comLocal;                     // centre of mass in the object's rotated frame
+  Vector3 writtenPos;                   // object pose last read or written
+  Quaternion writtenRot;
+  Vector3 preVelocity;                  // before the current step
+  bool inWorld = false;
+  bool kinematic = false;
+  int layer = 0;
+  const void* parent = nullptr;
+  bool hasMovePos = false, hasMoveRot = false;
+  Vector3 movePos;
+  Quaternion moveRot;
+};
+
+struct JointImpl {
+  Joint* owner = nullptr;
+  std::unique_ptr<btTypedConstraint> constraint;
+  btJointFeedback feedback;
+  BodyImpl* a = nullptr;
+  BodyImpl* b = nullptr;
+};
+
+using PairKey = std::pair<uint64_t, uint64_t>;  // creation order of the two colliders, lower first
+
+struct TriggerPair {
+  Ref<Collider> a, b;
+};
+
+struct ContactPair {
+  Ref<Collider> a, b;  // a has the lower key
+  Vector3 velocityA, velocityB;
+  Vector3 impulseOnA;
+  struct Point {
+    Vector3 point, normalOnA;  // normal from b towards a
+    float separation;
+  };
+  std::vector<Point> points;
+};
+
+// Keeps dynamic pairs to what the layer matrix and body kinds allow; triggers
+// are tested by the world itself.
+struct PairFilter : btOverlapFilterCallback {
+  bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override;
+};
+
+struct WorldImpl {
+  WorldImpl();
+  ~WorldImpl();
+  btDefaultCollisionConfiguration config;
+  btCollisionDispatcher dispatcher{&config};
+  btDbvtBroadphase broadphase;
+  btSequentialImpulseConstraintSolver solver;
+  btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+  PairFilter filter;
+  Vector3 gravity{0, -9.81f, 0};
+  std::vector<ColliderImpl*> colliders;  // every registered collider
+  std::vector<BodyImpl*> bodies;
+  std::vector<JointImpl*> joints;
+  std::map<PairKey, TriggerPair> triggers;
+  std::map<PairKey, ContactPair> contacts;
+  bool dirty = true;  // transforms may have moved since the last sync
+};
+
+// World pose of a collider's shape (standalone object or compound child).
+btTransform ShapeWorldTransform(const ColliderImpl& c);
+// Signed distance from a point to a collider's surface (negative inside).
+float SignedDistance(const ColliderImpl& c, const btVector3& p);
+// The collider behind a Bullet object and, for a compound, its child index.
+ColliderImpl* ColliderOf(const btCollisionObject* o, int childIndex);
+// Layer and trigger filter shared by every query.
+bool QueryAccepts(const ColliderImpl& c, uint32_t mask, bool hitTriggers);
+
+btCollisionWorld& BulletWorld(PhysicsWorld& w);
+
+}  // namespace detail
+}  // namespace platform

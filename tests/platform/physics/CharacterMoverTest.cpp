@@ -1,0 +1,119 @@
+// The capsule character mover: ramps, walls, steep slopes, steps, grounding,
+// velocity, the height clamp, direct position writes and visibility to casts.
+#include <cmath>
+#include "PhysicsFixture.h"
+#include "platform/core/Time.h"
+#include "platform/physics/CharacterMover.h"
+
+namespace platform::testing {
+namespace {
+
+class CharacterMoverTest : public PhysicsTest {
+ protected:
+  CharacterMover& Mover(Vector3 feet) {
+    GameObject& go = Object("Player", feet, 8);
+    auto* m = go.AddComponent<CharacterMover>();
+    m->setCenter({0, 1, 0});
+    m->setRadius(0.4f);
+    m->setHeight(2);
+    return *m;
+  }
+  // A ramp rising along +z from z = 0 at the given angle, 20 m long.
+  void Ramp(float degrees) {
+    GameObject& go = Object("Ramp", {0, 0, 0});
+    float a = degrees * 3.14159265f / 180;
+    float len = 20;
+    go.transform().setRotation(Quaternion::Euler(-degrees, 0, 0));
+    go.transform().setPosition({0, std::sin(a) * len / 2 - std::cos(a) * 0.5f, std::cos(a) * len / 2 + std::sin(a) * 0.5f});
+    go.AddComponent<BoxCollider>()->setSize({10, 1, len});
+  }
+  // Walks along `dir` at 3 m/s with gravity for the given frames.
+  void Walk(CharacterMover& m, Vector3 dir, int frames) {
+    for (int i = 0; i < frames; ++i) {
+      engine.Frame();
+      m.Move((dir * 3.0f + Vector3{0, -5, 0}) * Time::deltaTime());
+    }
+  }
+};
+
+TEST_F(CharacterMoverTest, WalksUpAThirtyDegreeRampAndStaysGrounded) {
+  Floor();
+  Ramp(30);
+  CharacterMover& m = Mover({0, 0, -2});
+  Walk(m, Vector3::forward(), 120);  // 6 m of walking
+  Vector3 p = m.transform().position();
+  EXPECT_GT(p.z, 2.5f);
+  EXPECT_NEAR(p.y, std::tan(30 * 3.14159265f / 180) * p.z, 0.25f);
+  EXPECT_TRUE(m.isGrounded());
+  EXPECT_GT(m.velocity().z, 1.5f);
+}
+
+TEST_F(CharacterMoverTest, StopsAtTheFootOfAFiftyDegreeSlope) {
+  Floor();
+  Ramp(50);
+  CharacterMover& m = Mover({0, 0, -2});
+  Walk(m, Vector3::forward(), 120);
+  Vector3 p = m.transform().position();
+  EXPECT_LT(p.y, 0.35f);
+  EXPECT_LT(p.z, 0.3f);
+  EXPECT_TRUE(m.isGrounded());
+}
+
+TEST_F(CharacterMoverTest, SlidesAlongAWall) {
+  Floor();
+  Box("Wall", {3, 2, 0}, {1, 4, 40});
+  CharacterMover& m = Mover({0, 0, 0});
+  Walk(m, Vector3{1, 0, 1}.normalized(), 60);
+  Vector3 p = m.transform().position();
+  EXPECT_LT(p.x, 2.5f - 0.4f + 1e-3f);
+  EXPECT_GT(p.x, 2.0f);
+  EXPECT_GT(p.z, 1.8f);  // kept moving along the wall
+  EXPECT_TRUE(m.collisionFlags() & CollidedSides);
+}
+
+TEST_F(CharacterMoverTest, ClimbsAStepUpToTheStepOffsetOnly) {
+  Floor();
+  Box("LowStep", {0, 0.1f, 3}, {4, 0.2f, 2});
+  Box("HighStep", {6, 0.35f, 3}, {4, 0.7f, 2});
+  CharacterMover& low = Mover({0, 0, 0});
+  Walk(low, Vector3::forward(), 60);
+  EXPECT_NEAR(low.transform().position().y, 0.2f + 0.08f, 0.05f);  // on the step, above its skin
+  EXPECT_GT(low.transform().position().z, 2.5f);
+  CharacterMover& high = Mover({6, 0, 0});
+  Walk(high, Vector3::forward(), 60);
+  EXPECT_LT(high.transform().position().y, 0.15f);
+  EXPECT_LT(high.transform().position().z, 2.0f);
+}
+
+TEST_F(CharacterMoverTest, GroundingHeightClampDirectWritesAndCasts) {
+  Floor();
+  CharacterMover& m = Mover({0, 3, 0});
+  m.Move({0, -0.1f, 0});
+  EXPECT_FALSE(m.isGrounded());
+  m.setHeight(0.2f);
+  EXPECT_FLOAT_EQ(m.height(), 0.8f);
+  m.setHeight(2);
+  m.transform().setPosition({5, 0.5f, 5});  // a direct write sticks
+  m.Move({0, -1, 0});
+  EXPECT_NEAR(m.transform().position().x, 5.0f, 1e-4f);
+  EXPECT_NEAR(m.transform().position().y, 0.08f, 0.03f);  // resting on its skin
+  EXPECT_TRUE(m.isGrounded());
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast({5, 1, -5}, Vector3::forward(), hit));
+  EXPECT_EQ(hit.collider.get(), &m);
+  m.setDetectCollisions(false);
+  EXPECT_FALSE(Physics::Raycast({5, 1, -5}, Vector3::forward(), hit));
+}
+
+TEST_F(CharacterMoverTest, TriggersSeeTheCapsule) {
+  Floor();
+  BoxCollider& zone = Box("Zone", {0, 1, 4}, {2, 2, 2});
+  zone.setIsTrigger(true);
+  EventRecorder& rec = Record(zone.gameObject());
+  CharacterMover& m = Mover({0, 0, 0});
+  Walk(m, Vector3::forward(), 60);
+  EXPECT_EQ(rec.count("TriggerEnter", "Player"), 1);
+}
+
+}  // namespace
+}  // namespace platform::testing

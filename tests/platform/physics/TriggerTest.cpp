@@ -1,0 +1,105 @@
+// Trigger overlaps: enter, stay and exit; triggers enabled, grown or moved over
+// colliders already there; disabling ends overlaps silently; the layer matrix.
+#include "PhysicsFixture.h"
+
+namespace platform::testing {
+namespace {
+
+using TriggerTest = PhysicsTest;
+
+TEST_F(TriggerTest, TriggerEnabledOverAStaticColliderReportsEnterToBothObjects) {
+  BoxCollider& wall = Box("Wall", {0, 0, 0}, {2, 2, 2});
+  EventRecorder& wallRec = Record(wall.gameObject());
+  GameObject& zone = Object("Zone", {0.5f, 0, 0});
+  EventRecorder& zoneRec = Record(zone);
+  auto* s = zone.AddComponent<SphereCollider>();
+  s->setIsTrigger(true);
+  s->setEnabled(false);
+  engine.RunFrames(5);
+  EXPECT_EQ(zoneRec.count("TriggerEnter"), 0);
+  s->setEnabled(true);
+  engine.Frame();
+  EXPECT_EQ(zoneRec.count("TriggerEnter", "Wall"), 1);
+  EXPECT_EQ(wallRec.count("TriggerEnter", "Zone"), 1);
+  engine.RunFrames(10);  // 10 frames at 1/60 s: about 8 fixed steps of 0.02 s
+  EXPECT_EQ(zoneRec.count("TriggerEnter"), 1);
+  EXPECT_GE(zoneRec.count("TriggerStay", "Wall"), 7);
+  zone.transform().setPosition({10, 0, 0});
+  engine.RunFrames(3);
+  EXPECT_EQ(zoneRec.count("TriggerExit", "Wall"), 1);
+  EXPECT_EQ(wallRec.count("TriggerExit", "Zone"), 1);
+}
+
+TEST_F(TriggerTest, DisablingOrDestroyingEndsOverlapsWithoutExit) {
+  BoxCollider& a = Box("A", {0, 0, 0}, {1, 1, 1});
+  BoxCollider& b = Box("B", {0.2f, 0, 0}, {1, 1, 1});
+  b.setIsTrigger(true);
+  EventRecorder& rec = Record(a.gameObject());
+  engine.RunFrames(3);
+  ASSERT_EQ(rec.count("TriggerEnter", "B"), 1);
+  b.setEnabled(false);
+  engine.RunFrames(3);
+  EXPECT_EQ(rec.count("TriggerExit"), 0);
+  b.setEnabled(true);  // overlapping again: a fresh enter
+  engine.RunFrames(3);
+  EXPECT_EQ(rec.count("TriggerEnter", "B"), 2);
+  Destroy(b.gameObject());
+  engine.RunFrames(3);
+  EXPECT_EQ(rec.count("TriggerExit"), 0);
+}
+
+TEST_F(TriggerTest, GrowingSphereReportsEachColliderItNewlyCovers) {
+  Box("Near", {2, 0, 0}, {1, 1, 1});
+  Box("Far", {5, 0, 0}, {1, 1, 1});
+  GameObject& blast = Object("Blast", {0, 0, 0});
+  EventRecorder& rec = Record(blast);
+  auto* s = blast.AddComponent<SphereCollider>();
+  s->setIsTrigger(true);
+  s->setRadius(0.1f);
+  engine.RunFrames(3);
+  EXPECT_EQ(rec.count("TriggerEnter"), 0);
+  s->setRadius(2.0f);
+  engine.RunFrames(3);
+  EXPECT_EQ(rec.count("TriggerEnter", "Near"), 1);
+  EXPECT_EQ(rec.count("TriggerEnter", "Far"), 0);
+  s->setRadius(5.0f);
+  engine.RunFrames(3);
+  EXPECT_EQ(rec.count("TriggerEnter", "Near"), 1);  // still inside: no second enter
+  EXPECT_EQ(rec.count("TriggerEnter", "Far"), 1);
+}
+
+TEST_F(TriggerTest, LayerMatrixFiltersTriggers) {
+  ProjectSettings::current().setLayersCollide(10, 11, false);
+  BoxCollider& zone = Box("Zone", {0, 0, 0}, {4, 4, 4}, 10);
+  zone.setIsTrigger(true);
+  EventRecorder& rec = Record(zone.gameObject());
+  Box("Ignored", {0, 0, 0}, {1, 1, 1}, 11);
+  Box("Seen", {1, 0, 0}, {1, 1, 1}, 12);
+  engine.RunFrames(3);
+  EXPECT_EQ(rec.count("TriggerEnter", "Ignored"), 0);
+  EXPECT_EQ(rec.count("TriggerEnter", "Seen"), 1);
+}
+
+TEST_F(TriggerTest, TriggerOnAChildOfABodyCallsTheBodyObjectToo) {
+  BoxCollider& target = Box("Target", {0, 0, 0}, {1, 1, 1});
+  GameObject& car = Object("Car", {0, 5, 0});
+  car.AddComponent<BoxCollider>();
+  Rigidbody* rb = car.AddComponent<Rigidbody>();
+  rb->setUseGravity(false);
+  GameObject& sensor = engine.CreateObject("Sensor", &car.transform());
+  auto* s = sensor.AddComponent<SphereCollider>();
+  s->setIsTrigger(true);
+  s->setRadius(1.5f);
+  EventRecorder& carRec = Record(car);
+  EventRecorder& sensorRec = Record(sensor);
+  engine.RunFrames(3);
+  EXPECT_EQ(carRec.count("TriggerEnter"), 0);
+  rb->MovePosition({0, 1.2f, 0});  // the sensor rides along and reaches the target
+  engine.RunFrames(3);
+  EXPECT_EQ(sensorRec.count("TriggerEnter", "Target"), 1);
+  EXPECT_EQ(carRec.count("TriggerEnter", "Target"), 1);
+  EXPECT_EQ(target.gameObject().GetComponent<EventRecorder>(), nullptr);
+}
+
+}  // namespace
+}  // namespace platform::testing
