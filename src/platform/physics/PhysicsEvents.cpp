@@ -106,11 +106,28 @@ Vector3 VelocityOf(const ColliderImpl& c) {
   return c.body->kinematic ? FromBt(c.body->body->getLinearVelocity()) : c.body->preVelocity;
 }
 
-std::map<PairKey, ContactPair> CurrentContacts(WorldImpl& w) {
+// `previous` gives up the entries of pairs that are still resting.
+std::map<PairKey, ContactPair> CurrentContacts(WorldImpl& w, std::map<PairKey, ContactPair>& previous) {
   std::map<PairKey, ContactPair> now;
   int n = w.dispatcher.getNumManifolds();
   for (int i = 0; i < n; ++i) {
     btPersistentManifold* m = w.dispatcher.getManifoldByIndexInternal(i);
+    // Resting pairs (nothing awake) keep their contact but get no stay calls.
+    const bool resting = !m->getBody0()->isActive() && !m->getBody1()->isActive();
+    if (resting && m->getNumContacts() > 0) {
+      const btManifoldPoint& pt = m->getContactPoint(0);
+      ColliderImpl* ca = ColliderOf(m->getBody0(), pt.m_index0);
+      ColliderImpl* cb = ColliderOf(m->getBody1(), pt.m_index1);
+      if (ca && cb) {
+        auto it = previous.find(KeyOf(*ca->owner, *cb->owner));
+        if (it != previous.end() && it->second.resting) {
+          auto node = previous.extract(it);
+          node.mapped().carried = true;
+          now.insert(std::move(node));
+          continue;
+        }
+      }
+    }
     for (int k = 0; k < m->getNumContacts(); ++k) {
       const btManifoldPoint& pt = m->getContactPoint(k);
       if (pt.getDistance() > kContactOffset) continue;
@@ -121,6 +138,7 @@ std::map<PairKey, ContactPair> CurrentContacts(WorldImpl& w) {
       ColliderImpl* a = swap ? cb : ca;
       ColliderImpl* b = swap ? ca : cb;
       ContactPair& p = now[KeyOf(*a->owner, *b->owner)];
+      p.resting = resting && (p.points.empty() || p.resting);
       if (!p.a) {
         p.a = Ref<Collider>(a->owner);
         p.b = Ref<Collider>(b->owner);
@@ -153,6 +171,11 @@ Collision SideOf(const ContactPair& p, bool forA) {
 }
 
 enum class Phase { Enter, Stay, Exit };
+
+bool Quiet(const TriggerPair&) { return false; }
+bool Quiet(const ContactPair& p) { return p.resting; }
+bool Carried(const TriggerPair&) { return false; }
+bool Carried(const ContactPair& p) { return p.carried; }
 
 void CallTrigger(Phase ph, const TriggerPair& p) {
   Collider* a = p.a.get();
@@ -190,7 +213,11 @@ void Deliver(std::map<PairKey, Pair>& kept, std::map<PairKey, Pair> now, Call ca
   std::vector<std::pair<Phase, Pair>> calls;
   for (auto& [key, pair] : kept)
     if (!now.count(key)) calls.push_back({Phase::Exit, pair});
-  for (auto& [key, pair] : now) calls.push_back({kept.count(key) ? Phase::Stay : Phase::Enter, pair});
+  for (auto& [key, pair] : now) {
+    bool known = Carried(pair) || kept.count(key) > 0;
+    if (known && Quiet(pair)) continue;
+    calls.push_back({known ? Phase::Stay : Phase::Enter, pair});
+  }
   kept = std::move(now);
   for (auto& [phase, pair] : calls) {
     // A callback may have disabled one of the two: its pairs end without calls.
@@ -203,7 +230,8 @@ void Deliver(std::map<PairKey, Pair>& kept, std::map<PairKey, Pair> now, Call ca
 
 void DeliverEvents(WorldImpl& w) {
   Deliver(w.triggers, CurrentOverlaps(w), CallTrigger);
-  Deliver(w.contacts, CurrentContacts(w), CallCollision);
+  auto contacts = CurrentContacts(w, w.contacts);
+  Deliver(w.contacts, std::move(contacts), CallCollision);
 }
 
 void ForgetPairs(WorldImpl& w, const Collider& c) {

@@ -64,6 +64,8 @@ struct BodyImpl {
   Vector3 writtenPos;                   // object pose last read or written
   Quaternion writtenRot;
   Vector3 preVelocity;                  // before the current step
+  btVector3 preOrigin;
+  float ccdRadius = 0;                  // continuous detection: the swept sphere's radius
   bool inWorld = false;
   bool kinematic = false;
   int layer = 0;
@@ -96,6 +98,8 @@ struct ContactPair {
     float separation;
   };
   std::vector<Point> points;
+  bool resting = false;  // both sides asleep or static
+  bool carried = false;  // taken over unchanged from the previous step
 };
 
 // Keeps dynamic pairs to what the layer matrix and body kinds allow; triggers

@@ -309,15 +309,12 @@ struct Ops {
     body.setAngularFactor(btVector3(c & FreezeRotationX ? 0 : 1, c & FreezeRotationY ? 0 : 1, c & FreezeRotationZ ? 0 : 1));
     float v = std::sqrt(2 * std::max(0.0f, rb.sleepThreshold()));
     body.setSleepingThresholds(v, v);
+    b.ccdRadius = 0;
     if (rb.collisionDetectionMode() != CollisionDetectionMode::Discrete && b.compound->getNumChildShapes() > 0) {
       btVector3 lo, hi;
       b.compound->getAabb(btTransform::getIdentity(), lo, hi);
       btVector3 e = (hi - lo) * 0.5f;
-      float minExtent = std::max(0.01f, std::min({e.x(), e.y(), e.z()}));
-      body.setCcdMotionThreshold(minExtent * 0.5f);
-      body.setCcdSweptSphereRadius(minExtent * 0.4f);
-    } else {
-      body.setCcdMotionThreshold(0);
+      b.ccdRadius = std::max(0.01f, 0.8f * std::min({e.x(), e.y(), e.z()}));
     }
   }
 
@@ -387,6 +384,45 @@ struct Ops {
     b.writtenPos = pos;
     b.writtenRot = rot;
     b.body->activate(true);
+  }
+
+  // Continuous detection: a body that moved further than its own size in the
+  // step is swept from where it was; on a hit it stops there, its velocity into
+  // the surface removed, and the contact is solved in the next step.
+  void sweepFastBody(BodyImpl& b) {
+    if (b.kinematic || b.ccdRadius <= 0 || !b.body->isActive()) return;
+    btTransform pose = b.body->getWorldTransform();
+    btVector3 from = b.preOrigin, to = pose.getOrigin();
+    btVector3 motion = to - from;
+    if (motion.length2() < b.ccdRadius * b.ccdRadius) return;
+    struct Cb : btCollisionWorld::ClosestConvexResultCallback {
+      const BodyImpl& self;
+      Cb(const BodyImpl& s, const btVector3& f, const btVector3& t) : ClosestConvexResultCallback(f, t), self(s) {}
+      bool needsCollision(btBroadphaseProxy* proxy) const override {
+        auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
+        auto* tag = static_cast<ObjectTag*>(o->getUserPointer());
+        if (!tag || tag->body == &self || (tag->collider && tag->collider->trigger)) return false;
+        return ProjectSettings::current().layersCollide(self.layer, TagLayer(tag)) &&
+               self.body->checkCollideWith(o);
+      }
+      // Something already touching where the step began is the solver's business.
+      btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool inWorld) override {
+        if (r.m_hitFraction <= 0) return m_closestHitFraction;
+        return ClosestConvexResultCallback::addSingleResult(r, inWorld);
+      }
+    } cb(b, from, to);
+    btSphereShape probe(b.ccdRadius);
+    w.world.convexSweepTest(&probe, btTransform(btQuaternion::getIdentity(), from),
+                            btTransform(btQuaternion::getIdentity(), to), cb, 0);
+    if (!cb.hasHit()) return;
+    btVector3 n = cb.m_hitNormalWorld;
+    if (n.dot(motion) > 0) n = -n;
+    pose.setOrigin(from + motion * cb.m_closestHitFraction);
+    b.body->setWorldTransform(pose);
+    b.body->setInterpolationWorldTransform(pose);
+    btVector3 v = b.body->getLinearVelocity();
+    float into = v.dot(n);
+    if (into < 0) b.body->setLinearVelocity(v - n * into);
   }
 
   void writeBack(BodyImpl& b) {
@@ -491,9 +527,13 @@ void PhysicsWorld::onFixedStep(float dt) {
   detail::WorldImpl& w = *impl_;
   Ops ops{w};
   ops.sync();
-  for (detail::BodyImpl* b : w.bodies) b->preVelocity = detail::FromBt(b->body->getLinearVelocity());
+  for (detail::BodyImpl* b : w.bodies) {
+    b->preVelocity = detail::FromBt(b->body->getLinearVelocity());
+    b->preOrigin = b->body->getWorldTransform().getOrigin();
+  }
   for (detail::JointImpl* j : w.joints) j->feedback = btJointFeedback();
   w.world.stepSimulation(dt, 0);
+  for (detail::BodyImpl* b : w.bodies) ops.sweepFastBody(*b);
   for (size_t i = 0; i < w.bodies.size(); ++i) ops.writeBack(*w.bodies[i]);
   // Triggers riding on bodies follow them before overlaps are tested.
   for (size_t i = 0; i < w.colliders.size(); ++i)

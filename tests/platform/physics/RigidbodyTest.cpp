@@ -12,6 +12,10 @@ TEST_F(RigidbodyTest, DroppedBoxComesToRestOnTheFloorAndSleeps) {
   Floor();
   BoxCollider& box = Box("Crate", {0, 3, 0}, {1, 1, 1});
   Rigidbody& rb = Body(box, 5);
+  EventRecorder& rec = Record(box.gameObject());
+  BoxCollider& restless = Box("Restless", {5, 3, 0}, {1, 1, 1});
+  Rigidbody& never = Body(restless, 5);
+  never.setSleepThreshold(0);
   engine.RunSeconds(0.3f);
   EXPECT_LT(box.transform().position().y, 3.0f);
   EXPECT_FALSE(rb.IsSleeping());
@@ -19,6 +23,14 @@ TEST_F(RigidbodyTest, DroppedBoxComesToRestOnTheFloorAndSleeps) {
   EXPECT_NEAR(box.transform().position().y, 0.5f, 0.03f);
   EXPECT_TRUE(rb.IsSleeping());
   EXPECT_LT(rb.velocity().magnitude(), 0.01f);
+  EXPECT_FALSE(never.IsSleeping());
+  // Asleep on the floor: the contact lasts, with no new enter and no stay calls.
+  EXPECT_EQ(rec.count("CollisionEnter", "Floor"), 1);
+  int stays = rec.count("CollisionStay", "Floor");
+  engine.RunSeconds(1);
+  EXPECT_EQ(rec.count("CollisionStay", "Floor"), stays);
+  EXPECT_EQ(rec.count("CollisionEnter", "Floor"), 1);
+  EXPECT_EQ(rec.count("CollisionExit"), 0);
   rb.WakeUp();
   EXPECT_FALSE(rb.IsSleeping());
 }
@@ -116,6 +128,26 @@ TEST_F(RigidbodyTest, KinematicBodiesFollowTheirTransformAndPushDynamicOnes) {
   k.setIsKinematic(false);
   engine.RunSeconds(1);
   EXPECT_NEAR(pusher.transform().position().y, 0.5f, 0.05f);
+}
+
+TEST_F(RigidbodyTest, ContinuousDetectionStopsAFastBodyAtAThinWall) {
+  struct Case {
+    CollisionDetectionMode mode;
+    bool stopped;
+  } cases[] = {{CollisionDetectionMode::Discrete, false}, {CollisionDetectionMode::Continuous, true}};
+  Physics::setGravity(Vector3::zero());
+  for (const Case& c : cases) {
+    BoxCollider& wall = Box("Wall", {3, 0, 0}, {0.1f, 4, 4});
+    SphereCollider& ball = Sphere("Ball", {0, 0, 0}, 0.1f);
+    Rigidbody& rb = Body(ball);
+    rb.setCollisionDetectionMode(c.mode);
+    rb.setVelocity({400, 0, 0});  // 8 m per step
+    engine.RunSeconds(0.1f);
+    EXPECT_EQ(ball.transform().position().x < 3, c.stopped) << static_cast<int>(c.mode);
+    Destroy(wall.gameObject());
+    Destroy(ball.gameObject());
+    engine.Frame();
+  }
 }
 
 TEST_F(RigidbodyTest, WritingTheTransformTeleportsTheBody) {
