@@ -188,6 +188,28 @@ TEST_F(ParticleEmitterTest, BouncingParticleSurvivesTheHit) {
   EXPECT_LT(e.particles()[0].position.z, 2.5f);
 }
 
+TEST_F(ParticleEmitterTest, ChildEmittersPlayAndStopWithTheirParent) {
+  GameObject& root = engine.CreateObject("Shot");
+  engine.setAwakeSuspended(true);
+  auto* parent = root.AddComponent<ParticleEmitter>();
+  GameObject& trail = engine.CreateObject("Trail", &root.transform());
+  auto* child = trail.AddComponent<ParticleEmitter>();
+  parent->playOnAwake = child->playOnAwake = false;
+  engine.setAwakeSuspended(false);
+  engine.AwakeObject(root);
+  EXPECT_FALSE(child->isPlaying());
+  parent->Play();
+  EXPECT_TRUE(child->isPlaying());
+  engine.RunSeconds(0.5f);
+  EXPECT_GT(child->particleCount(), 0);
+  parent->Stop();
+  EXPECT_FALSE(child->isEmitting());
+  parent->Clear();
+  EXPECT_EQ(child->particleCount(), 0);
+  engine.Frame();
+  EXPECT_TRUE(child->isStopped());
+}
+
 TEST(LineRendererTest, KeepsPointsAndIgnoresIndicesOutOfRange) {
   Engine engine;
   auto* line = engine.CreateObject("Laser").AddComponent<LineRenderer>();

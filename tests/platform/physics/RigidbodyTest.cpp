@@ -89,6 +89,31 @@ TEST_F(RigidbodyTest, ForceModesChangeVelocityAsDocumented) {
   }
 }
 
+TEST_F(RigidbodyTest, PushesAtAPointTurnAndExplosionsFadeWithDistance) {
+  Physics::setGravity(Vector3::zero());
+  BoxCollider& box = Box("B", {0, 0, 0}, {1, 1, 1});
+  Rigidbody& rb = Body(box, 1);
+  rb.AddForceAtPosition({0, 0, 1}, {0.5f, 0, 0}, ForceMode::Impulse);
+  EXPECT_NEAR(rb.velocity().z, 1.0f, 1e-4f);
+  EXPECT_GT(std::fabs(rb.angularVelocity().y), 1.0f);  // pushed off centre: it spins about y
+
+  struct Case {
+    Vector3 at;
+    float expectedSpeed;
+  } cases[] = {{{10, 0, -2}, 5.0f}, {{10, 0, -4}, 0.0f}, {{10, 0, 0}, 10.0f}};
+  for (const Case& c : cases) {
+    BoxCollider& target = Box("T", c.at, {1, 1, 1});
+    Rigidbody& t = Body(target, 1);
+    t.AddExplosionForce(10, {10, 0, 0}, 4, 0, ForceMode::VelocityChange);
+    EXPECT_NEAR(t.velocity().magnitude(), c.expectedSpeed, 1e-3f) << c.at.z;
+    if (c.expectedSpeed > 0 && c.at.z < 0) {
+      EXPECT_LT(t.velocity().z, 0.0f);  // away from the blast
+    }
+    Destroy(target.gameObject());
+    engine.Frame();
+  }
+}
+
 TEST_F(RigidbodyTest, ConstraintsGravityAndDragApply) {
   BoxCollider& box = Box("B", {0, 10, 0}, {1, 1, 1});
   Rigidbody& rb = Body(box);
