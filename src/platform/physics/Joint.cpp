@@ -34,11 +34,11 @@ void Joint::changed() {
 }
 
 Vector3 Joint::currentForce() const {
-  return impl_ && impl_->constraint ? detail::FromBt(impl_->feedback.m_appliedForceBodyA) : Vector3::zero();
+  return impl_ && impl_->constraint ? impl_->force : Vector3::zero();
 }
 
 Vector3 Joint::currentTorque() const {
-  return impl_ && impl_->constraint ? detail::FromBt(impl_->feedback.m_appliedTorqueBodyA) : Vector3::zero();
+  return impl_ && impl_->constraint ? impl_->torque : Vector3::zero();
 }
 
 void Joint::Fields(FieldVisitor& v) {

@@ -79,6 +79,7 @@ struct JointImpl {
   Joint* owner = nullptr;
   std::unique_ptr<btTypedConstraint> constraint;
   btJointFeedback feedback;
+  Vector3 force, torque;  // the last step that solved the joint
   BodyImpl* a = nullptr;
   BodyImpl* b = nullptr;
 };

@@ -478,6 +478,7 @@ struct Ops {
       c->setLimit(i + 3, alo, ahi);
     }
     j.feedback = btJointFeedback();
+    j.force = j.torque = Vector3::zero();
     c->setJointFeedback(&j.feedback);
     c->enableFeedback(true);
     w.world.addConstraint(c.get(), !joint.enableCollision());
@@ -531,8 +532,15 @@ void PhysicsWorld::onFixedStep(float dt) {
     b->preVelocity = detail::FromBt(b->body->getLinearVelocity());
     b->preOrigin = b->body->getWorldTransform().getOrigin();
   }
-  for (detail::JointImpl* j : w.joints) j->feedback = btJointFeedback();
+  for (detail::JointImpl* j : w.joints) j->feedback = btJointFeedback();  // Bullet adds into it
   w.world.stepSimulation(dt, 0);
+  // A joint whose bodies went to sleep keeps its last reading.
+  auto solved = [](const btRigidBody& b) { return !b.isStaticOrKinematicObject() && b.isActive(); };
+  for (detail::JointImpl* j : w.joints)
+    if (j->constraint && (solved(j->constraint->getRigidBodyA()) || solved(j->constraint->getRigidBodyB()))) {
+      j->force = detail::FromBt(j->feedback.m_appliedForceBodyA);
+      j->torque = detail::FromBt(j->feedback.m_appliedTorqueBodyA);
+    }
   for (detail::BodyImpl* b : w.bodies) ops.sweepFastBody(*b);
   for (size_t i = 0; i < w.bodies.size(); ++i) ops.writeBack(*w.bodies[i]);
   // Triggers riding on bodies follow them before overlaps are tested.
