@@ -1,4 +1,5 @@
-// ParticleEmitter: emits point particles by rate and bursts into a cone, moves
+// ParticleEmitter: emits point particles by rate and bursts into a cone (in world
+// space unless set to local), moves
 // them with gravity and, when collisions are on, sweeps each particle's step
 // against physics colliders. Hits are reported once per hit object per frame
 // through OnParticleCollision, with the details in GetCollisionEvents.
@@ -53,7 +54,7 @@ class ParticleEmitter : public Component {
   std::vector<ParticleBurst> bursts;
   float shapeAngle = 25;   // cone half-angle, degrees
   float shapeRadius = 0;   // emission disc radius
-  ParticleSimulationSpace simulationSpace = ParticleSimulationSpace::Local;
+  ParticleSimulationSpace simulationSpace = ParticleSimulationSpace::World;
   ParticleStopAction stopAction = ParticleStopAction::None;
   bool collisionEnabled = false;
   int collidesWith = -1;        // layer mask
