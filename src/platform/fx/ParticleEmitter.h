@@ -1,7 +1,6 @@
 // ParticleEmitter: emits point particles by rate and bursts into a cone (in world
-// space unless set to local), moves
-// them with gravity and, when collisions are on, sweeps each particle's step
-// against physics colliders. Hits are reported once per hit object per frame
+// space unless set to local), moves them with gravity and, when collisions are
+// on, sweeps each particle's step against physics colliders. Hits are reported once per hit object per frame
 // through OnParticleCollision, with the details in GetCollisionEvents.
 #pragma once
 #include <vector>
