@@ -113,8 +113,8 @@ bool NavAgent::requestPath(Vector3 target, bool force) {
   if (!isOnNavMesh()) return false;
   dtCrowdAgent* ag = w->crowd()->getEditableAgent(slot_);
   std::vector<unsigned int> polys;
-  Vector3 end;
-  const NavMeshPathStatus status = w->findPolyPath(vec(ag->npos), target, polys, end);
+  Vector3 start, end;
+  const NavMeshPathStatus status = w->findPolyPath(vec(ag->npos), target, polys, start, end);
   if (status == NavMeshPathStatus::PathInvalid) {
     if (force) ResetPath();  // a replan that finds nothing leaves the agent without a path
     return false;
@@ -139,10 +139,9 @@ bool NavAgent::requestPath(Vector3 target, bool force) {
   destination_ = target;
   wantsPath_ = true;
   pathStatus_ = status;
-  // Straight-line estimate until the crowd has found the corners.
-  remaining_ = Vector3::Distance(vec(ag->npos), end);
   NavMeshPath path;
-  if (w->CalculatePath(vec(ag->npos), end, path)) remaining_ = path.length();
+  remaining_ = w->corners(vec(ag->npos), end, polys, path.corners) ? path.length()
+                                                                    : Vector3::Distance(vec(ag->npos), end);
   return true;
 }
 

@@ -108,9 +108,9 @@ unsigned int NavWorld::nearestPoly(Vector3 point, Vector3& onMesh) const {
 }
 
 NavMeshPathStatus NavWorld::findPolyPath(Vector3 from, Vector3 to, std::vector<unsigned int>& polys,
-                                         Vector3& end) {
+                                         Vector3& start, Vector3& end) {
   polys.clear();
-  Vector3 start, goal;
+  Vector3 goal;
   const dtPolyRef startRef = nearestPoly(from, start);
   const dtPolyRef goalRef = nearestPoly(to, goal);
   if (!startRef || !goalRef) return NavMeshPathStatus::PathInvalid;
@@ -134,25 +134,29 @@ NavMeshPathStatus NavWorld::findPolyPath(Vector3 from, Vector3 to, std::vector<u
   return NavMeshPathStatus::PathPartial;
 }
 
-bool NavWorld::CalculatePath(Vector3 from, Vector3 to, NavMeshPath& path) {
-  path.ClearCorners();
-  if (!query_) return false;
-  applyObstacles();
-  std::vector<dtPolyRef> polys;
-  Vector3 end;
-  const NavMeshPathStatus status = findPolyPath(from, to, polys, end);
-  if (status == NavMeshPathStatus::PathInvalid) return false;
-  Vector3 start;
-  nearestPoly(from, start);
+bool NavWorld::corners(Vector3 start, Vector3 end, const std::vector<unsigned int>& polys,
+                       std::vector<Vector3>& out) {
+  out.clear();
   const float s[3] = {start.x, start.y, start.z}, e[3] = {end.x, end.y, end.z};
-  std::vector<float> pts(kMaxCorners * 3);
+  std::vector<float>& pts = scratchCorners_;
+  pts.resize(kMaxCorners * 3);
   int n = 0;
   if (dtStatusFailed(query_->findStraightPath(s, e, polys.data(), static_cast<int>(polys.size()), pts.data(),
                                               nullptr, nullptr, &n, kMaxCorners)) ||
       n == 0)
     return false;
-  path.corners.reserve(static_cast<size_t>(n));
-  for (int i = 0; i < n; ++i) path.corners.emplace_back(pts[i * 3], pts[i * 3 + 1], pts[i * 3 + 2]);
+  out.reserve(static_cast<size_t>(n));
+  for (int i = 0; i < n; ++i) out.emplace_back(pts[i * 3], pts[i * 3 + 1], pts[i * 3 + 2]);
+  return true;
+}
+
+bool NavWorld::CalculatePath(Vector3 from, Vector3 to, NavMeshPath& path) {
+  path.ClearCorners();
+  if (!query_) return false;
+  applyObstacles();
+  Vector3 start, end;
+  const NavMeshPathStatus status = findPolyPath(from, to, scratchPolys_, start, end);
+  if (status == NavMeshPathStatus::PathInvalid || !corners(start, end, scratchPolys_, path.corners)) return false;
   path.status = status;
   return true;
 }

@@ -43,10 +43,13 @@ class NavWorld : public EngineModule {
   dtCrowd* crowd() { return crowd_; }
   dtNavMeshQuery* query() { return query_; }
   const dtQueryFilter& filter() const { return *filter_; }
-  // Polygon path between two mesh points (refs 0 when not found); fills the
-  // polygons, the reached end point and the status.
+  // Polygon path between the mesh points nearest `from` and `to`; fills the
+  // polygons, the start on the mesh, the reached end point and the status.
   NavMeshPathStatus findPolyPath(Vector3 from, Vector3 to, std::vector<unsigned int>& polys,
-                                 Vector3& end);
+                                 Vector3& start, Vector3& end);
+  // The corners of the straightened polygon path from start to end.
+  bool corners(Vector3 start, Vector3 end, const std::vector<unsigned int>& polys,
+               std::vector<Vector3>& out);
   // Nearest polygon within the standard search box; 0 when none.
   unsigned int nearestPoly(Vector3 point, Vector3& onMesh) const;
   static NavWorld* current();
@@ -63,6 +66,8 @@ class NavWorld : public EngineModule {
   std::vector<Ref<NavAgent>> agents_;
   std::vector<Ref<NavObstacle>> obstacles_;
   std::string lastError_;
+  std::vector<unsigned int> scratchPolys_;
+  std::vector<float> scratchCorners_;
   bool meshChanged_ = false;  // carving changed tiles since the agents last replanned
 };
 
