@@ -20,6 +20,7 @@ HC_REGISTER_COMPONENT(NavAgent)
 
 namespace {
 constexpr float kMovedTolerance = 1e-3f;      // external transform moves beyond this re-place
+constexpr float kSlideLimit = 1.0f;         // larger external moves re-place the agent
 constexpr float kSameTarget = 1e-3f;
 constexpr float kTurnSpeedThreshold = 0.05f;  // m/s below which the agent keeps its heading
 
@@ -199,12 +200,19 @@ void NavAgent::updateRemaining() {
 
 void NavAgent::preStep() {
   if (slot_ < 0) return;
-  // Something else moved the object: continue from where it was put.
-  if (Vector3::Distance(transform().position(), lastWritten_) > kMovedTolerance) {
-    const bool hadPath = wantsPath_;
-    const Vector3 dest = destination_;
-    place();
-    if (hadPath) requestPath(dest, true);
+  // Something else moved the object: continue from where it was put. Small
+  // moves slide along the mesh keeping the path; jumps re-place and replan.
+  const Vector3 now = transform().position();
+  const float moved = Vector3::Distance(now, lastWritten_);
+  if (moved > kMovedTolerance) {
+    if (moved <= kSlideLimit && isOnNavMesh()) {
+      Move(now - lastWritten_);
+    } else {
+      const bool hadPath = wantsPath_;
+      const Vector3 dest = destination_;
+      place();
+      if (hadPath) requestPath(dest, true);
+    }
   }
   if (!isOnNavMesh()) return;
   dtCrowd* crowd = NavWorld::current()->crowd();

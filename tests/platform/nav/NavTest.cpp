@@ -281,6 +281,14 @@ TEST_F(NavTest, WarpMoveAndOffMeshAgents) {
   engine.Frame();
   EXPECT_TRUE(a.isOnNavMesh());
   EXPECT_NEAR(a.transform().position().z, -3, 0.01f);
+  // A small nudge while walking keeps the path.
+  ASSERT_TRUE(a.SetDestination({-6, 0, 6}));
+  engine.Frame();
+  const Vector3 before = a.transform().position();
+  a.transform().setPosition(before + Vector3(0.5f, 0, 0));
+  engine.Frame();
+  EXPECT_TRUE(a.hasPath());
+  EXPECT_NEAR(a.transform().position().x, before.x + 0.5f, 0.05f);
 
   NavAgent& lost = agent({0, 40, 0});
   EXPECT_FALSE(lost.isOnNavMesh());
