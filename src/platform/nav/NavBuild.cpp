@@ -238,6 +238,14 @@ std::unique_ptr<NavMeshData> BuildNavMesh(const std::vector<NavBuildBox>& boxes,
     return nullptr;
   }
 
+  // Bounds a bake can hold: tile ids are limited, and a runaway box must not
+  // turn into gigabytes of voxels.
+  const float maxExtent = 16384.0f * tc.cs;
+  if (bmax[0] - bmin[0] > maxExtent || bmax[2] - bmin[2] > maxExtent ||
+      (bmax[1] - bmin[1]) / tc.ch > 8000.0f) {
+    error = "navigation geometry spans more than the mesh can hold";
+    return nullptr;
+  }
   int gw = 0, gh = 0;
   rcCalcGridSize(bmin, bmax, tc.cs, &gw, &gh);
   const int tw = (gw + tc.tileSize - 1) / tc.tileSize;
@@ -285,6 +293,12 @@ std::unique_ptr<NavMeshData> BuildNavMesh(const std::vector<NavBuildBox>& boxes,
     for (int tx = 0; tx < tw; ++tx)
       if (!buildTileLayers(ctx, geo, tc, bmin, bmin[1], bmax[1], tx, ty, *data->cache, error))
         return nullptr;
+  int layers = 0;
+  for (int i = 0; i < data->cache->getTileCount(); ++i) layers += data->cache->getTile(i)->header ? 1 : 0;
+  if (layers > np.maxTiles) {
+    error = "navigation area has more tiles than the mesh can address; raise nav.tileSize or nav.cellSize";
+    return nullptr;
+  }
   for (int ty = 0; ty < th; ++ty)
     for (int tx = 0; tx < tw; ++tx) data->cache->buildNavMeshTilesAt(tx, ty, data->mesh);
   bool any = false;

@@ -66,8 +66,12 @@ bool NavWorld::Bake() {
     if (!b->enabled()) continue;
     const Transform& t = b->transform();
     const Vector3 half = Vector3::Scale(b->size, t.lossyScale()) * 0.5f;
-    boxes.push_back({t.TransformPoint(b->center), Vector3(std::abs(half.x), std::abs(half.y), std::abs(half.z)),
-                     t.rotation()});
+    const Vector3 c = t.TransformPoint(b->center);
+    if (!std::isfinite(c.x + c.y + c.z + half.x + half.y + half.z)) {
+      Log::Warning("Navigation box on " + t.path() + " has no finite size or position; skipped");
+      continue;
+    }
+    boxes.push_back({c, Vector3(std::abs(half.x), std::abs(half.y), std::abs(half.z)), t.rotation()});
   }
   if (boxes.empty()) {
     lastError_ = "no static geometry is flagged for navigation";

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include "platform/core/Engine.h"
+#include "platform/core/Log.h"
 #include "platform/core/ProjectSettings.h"
 #include "platform/core/Transform.h"
 #include "platform/nav/NavAgent.h"
@@ -58,6 +59,18 @@ TEST_F(NavTest, BakeNeedsWalkableGeometry) {
   floor();
   EXPECT_TRUE(NavMesh::Bake());
   EXPECT_TRUE(NavMesh::isBaked());
+}
+
+TEST_F(NavTest, BadGeometryIsSkippedOrRefused) {
+  Log::Clear();
+  box("Broken", {0, 0, 0}, {NAN, 1, 1});
+  floor();
+  EXPECT_TRUE(NavMesh::Bake());
+  EXPECT_TRUE(Log::Contains("Broken"));
+  box("Huge", {0, -1, 0}, {1e7f, 1, 10});
+  EXPECT_FALSE(NavMesh::Bake());
+  EXPECT_FALSE(NavMesh::isBaked());
+  EXPECT_TRUE(Log::Contains("Navigation bake failed"));
 }
 
 TEST_F(NavTest, PathGoesRoundAWall) {
