@@ -11,7 +11,8 @@
 #include "platform/core/Random.h"
 #include "platform/core/Transform.h"
 #include "platform/nav/NavAgent.h"
-#include "platform/nav/NavBox.h"
+#include "platform/nav/NavStatic.h"
+#include "platform/physics/Collider.h"
 #include "platform/nav/NavMesh.h"
 #include "platform/nav/NavWorld.h"
 
@@ -39,7 +40,8 @@ struct Level {
   void box(Vector3 at, Vector3 size) {
     GameObject& go = engine->CreateObject("Box");
     go.transform().setPosition(at);
-    go.AddComponent<NavBox>()->size = size;
+    go.AddComponent<BoxCollider>()->setSize(size);
+    go.AddComponent<NavStatic>();
   }
 };
 

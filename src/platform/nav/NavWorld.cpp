@@ -16,9 +16,9 @@
 #include "platform/core/Transform.h"
 #include "platform/math/Mathf.h"
 #include "platform/nav/NavAgent.h"
-#include "platform/nav/NavBox.h"
 #include "platform/nav/NavBuild.h"
 #include "platform/nav/NavObstacle.h"
+#include "platform/nav/NavStatic.h"
 
 static_assert(std::is_same_v<dtPolyRef, unsigned int>, "polygon refs are kept as unsigned int");
 
@@ -61,18 +61,7 @@ void NavWorld::Clear() {
 
 bool NavWorld::Bake() {
   Clear();
-  std::vector<NavBuildBox> boxes;
-  for (NavBox* b : FindObjectsOfType<NavBox>()) {
-    if (!b->enabled()) continue;
-    const Transform& t = b->transform();
-    const Vector3 half = Vector3::Scale(b->size, t.lossyScale()) * 0.5f;
-    const Vector3 c = t.TransformPoint(b->center);
-    if (!std::isfinite(c.x + c.y + c.z + half.x + half.y + half.z)) {
-      Log::Warning("Navigation box on " + t.path() + " has no finite size or position; skipped");
-      continue;
-    }
-    boxes.push_back({c, Vector3(std::abs(half.x), std::abs(half.y), std::abs(half.z)), t.rotation()});
-  }
+  const std::vector<NavBuildBox> boxes = CollectNavigationGeometry();
   if (boxes.empty()) {
     lastError_ = "no static geometry is flagged for navigation";
     return false;  // scenes without navigation are normal

@@ -17,8 +17,8 @@ namespace platform {
 namespace {
 
 constexpr const char* kScene = R"({"objects": [
-  {"name": "NavFloor", "position": [0, -0.5, 0], "components": [{"type": "NavBox", "size": [20, 1, 20]}]},
-  {"name": "NavWall", "position": [0, 1, 0], "components": [{"type": "NavBox", "size": [1, 2, 12]}]},
+  {"name": "NavFloor", "position": [0, -0.5, 0], "components": [{"type": "BoxCollider", "size": [20, 1, 20]}, {"type": "NavStatic"}]},
+  {"name": "NavWall", "position": [0, 1, 0], "components": [{"type": "BoxCollider", "size": [1, 2, 12]}, {"type": "NavStatic"}]},
   {"name": "Crate", "position": [-5, 0.5, 7], "components": [
     {"type": "NavObstacle", "shape": 1, "size": [1, 1, 1], "carving": true}]},
   {"name": "Walker", "position": [-5, 0, 0], "components": [

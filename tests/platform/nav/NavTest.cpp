@@ -8,7 +8,8 @@
 #include "platform/core/ProjectSettings.h"
 #include "platform/core/Transform.h"
 #include "platform/nav/NavAgent.h"
-#include "platform/nav/NavBox.h"
+#include "platform/nav/NavStatic.h"
+#include "platform/physics/Collider.h"
 #include "platform/nav/NavMesh.h"
 #include "platform/nav/NavObstacle.h"
 
@@ -24,7 +25,8 @@ class NavTest : public ::testing::Test {
   GameObject& box(const char* name, Vector3 center, Vector3 size) {
     GameObject& go = engine.CreateObject(name);
     go.transform().setPosition(center);
-    go.AddComponent<NavBox>()->size = size;
+    go.AddComponent<BoxCollider>()->setSize(size);
+    go.AddComponent<NavStatic>();
     return go;
   }
   // A 20 x 20 floor with its top at y = 0.
