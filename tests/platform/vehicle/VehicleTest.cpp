@@ -192,6 +192,23 @@ TEST_F(VehicleTest, HittingAWallRaisesAHardImpactWhereItHit) {
   EXPECT_EQ(seen.size(), count);
 }
 
+TEST_F(VehicleTest, LosingTheBodyOrWheelsReleasesTheVehicle) {
+  settle();
+  car->setThrottleInput(1);
+  engine.RunSeconds(0.5f);
+  // Wheels going away: the vehicle is rebuilt with the rest.
+  Destroy(&car->wheels()[0]->gameObject());
+  engine.RunSeconds(0.5f);
+  EXPECT_EQ(car->wheelCount(), 3);
+  Destroy(car->GetComponent<Rigidbody>());
+  engine.RunSeconds(0.5f);
+  EXPECT_EQ(car->groundedWheelCount(), 0);
+  EXPECT_EQ(car->speed(), 0);
+  car->gameObject().AddComponent<Rigidbody>()->setMass(1000);
+  engine.RunSeconds(1);
+  EXPECT_EQ(car->groundedWheelCount(), 3);
+}
+
 TEST_F(VehicleTest, FollowCameraChasesInDrivingModeAndPivotsOtherwise) {
   GameObject& rig = engine.CreateObject("VehicleCameraRig");
   auto* cam = rig.AddComponent<VehicleFollowCamera>();
