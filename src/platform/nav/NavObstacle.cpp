@@ -14,6 +14,8 @@ void NavObstacle::Fields(FieldVisitor& v) {
   v("radius", radius);
   v("height", height);
   v("moveThreshold", moveThreshold);
+  v("carveOnlyStationary", carveOnlyStationary);
+  v("carvingTimeToStationary", carvingTimeToStationary);
   v("carving", carving_);
 }
 

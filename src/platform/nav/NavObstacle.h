@@ -1,6 +1,7 @@
 // A shape cut out of the navigation mesh while carving is on. Box or upright
-// capsule, local to the object; moving it re-carves once it has moved far
-// enough. Carving changes are applied by the navigation module each frame.
+// capsule, local to the object. Moved beyond the threshold, it re-carves at
+// once, or (carving only when stationary) lifts its hole and cuts again after
+// resting for a while, so tumbling objects do not rebuild tiles every frame.
 #pragma once
 #include "platform/core/Component.h"
 #include "platform/math/Vector.h"
@@ -18,6 +19,8 @@ class NavObstacle : public Component {
   float radius = 0.5f;            // capsule
   float height = 2.0f;            // capsule
   float moveThreshold = 0.1f;
+  bool carveOnlyStationary = true;
+  float carvingTimeToStationary = 0.5f;  // seconds at rest before cutting again
 
   bool carving() const { return carving_; }
   void setCarving(bool on) { carving_ = on; }
@@ -32,6 +35,10 @@ class NavObstacle : public Component {
   unsigned int ref_ = 0;          // tile-cache obstacle, 0 when not carved
   Vector3 carvedPosition_;
   float carvedYaw_ = 0;
+  bool moving_ = false;     // hole lifted, waiting to come to rest
+  Vector3 lastSeen_;
+  float lastYaw_ = 0;
+  float stillTime_ = 0;
 };
 
 }  // namespace platform

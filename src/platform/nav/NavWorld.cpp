@@ -190,11 +190,12 @@ void NavWorld::addObstacle(NavObstacle& o) {
 
 void NavWorld::removeObstacle(NavObstacle& o) {
   if (o.ref_ && data_) {
-    while (data_->cache->removeObstacle(o.ref_) & DT_BUFFER_TOO_SMALL) flushCache();
+    uncarve(o);
     flushCache();
     meshChanged_ = true;
   }
   o.ref_ = 0;
+  o.moving_ = false;
   obstacles_.erase(std::remove(obstacles_.begin(), obstacles_.end(), &o), obstacles_.end());
 }
 
@@ -212,10 +213,7 @@ bool NavWorld::carve(NavObstacle& o) {
   const Vector3 scale = t.lossyScale();
   const float yaw = t.eulerAngles().y;
   const float r = data_->settings.agentRadius;  // carve the agent's clearance too
-  if (o.ref_) {
-    while (data_->cache->removeObstacle(o.ref_) & DT_BUFFER_TOO_SMALL) flushCache();
-    o.ref_ = 0;
-  }
+  uncarve(o);
   dtObstacleRef ref = 0;
   dtStatus st = DT_FAILURE;
   for (int attempt = 0; attempt < 2; ++attempt) {
@@ -243,25 +241,53 @@ bool NavWorld::carve(NavObstacle& o) {
   return true;
 }
 
-bool NavWorld::applyObstacles() {
+void NavWorld::uncarve(NavObstacle& o) {
+  if (!o.ref_) return;
+  while (data_->cache->removeObstacle(o.ref_) & DT_BUFFER_TOO_SMALL) flushCache();
+  o.ref_ = 0;
+}
+
+bool NavWorld::applyObstacles(float dt) {
   if (!data_) return false;
   prune(obstacles_);
   bool changed = false;
   for (auto& ref : obstacles_) {
     NavObstacle& o = *ref;
-    const bool wanted = o.carving_ && o.isActiveAndEnabled();
-    if (!wanted) {
-      if (o.ref_) {
-        while (data_->cache->removeObstacle(o.ref_) & DT_BUFFER_TOO_SMALL) flushCache();
-        o.ref_ = 0;
-        changed = true;
-      }
+    if (!o.carving_ || !o.isActiveAndEnabled()) {
+      changed = changed || o.ref_;
+      uncarve(o);
+      o.moving_ = false;
       continue;
     }
     const Transform& t = o.transform();
-    const bool moved = Vector3::Distance(t.TransformPoint(o.center), o.carvedPosition_) > o.moveThreshold ||
-                       std::abs(Mathf::DeltaAngle(t.eulerAngles().y, o.carvedYaw_)) > 1.0f;
-    if (!o.ref_ || moved) changed = carve(o) || changed;
+    const Vector3 at = t.TransformPoint(o.center);
+    const float yaw = t.eulerAngles().y;
+    auto movedFrom = [&](Vector3 p, float y, float threshold) {
+      return Vector3::Distance(at, p) > threshold || std::abs(Mathf::DeltaAngle(yaw, y)) > 1.0f;
+    };
+    if (o.moving_) {
+      // Waiting to rest: any movement restarts the wait.
+      if (movedFrom(o.lastSeen_, o.lastYaw_, 1e-3f)) o.stillTime_ = 0;
+      else o.stillTime_ += dt;
+      o.lastSeen_ = at;
+      o.lastYaw_ = yaw;
+      if (o.stillTime_ < o.carvingTimeToStationary) continue;
+      o.moving_ = false;
+      changed = carve(o) || changed;
+    } else if (!o.ref_) {
+      changed = carve(o) || changed;
+    } else if (movedFrom(o.carvedPosition_, o.carvedYaw_, o.moveThreshold)) {
+      if (o.carveOnlyStationary) {
+        uncarve(o);
+        o.moving_ = true;
+        o.stillTime_ = 0;
+        o.lastSeen_ = at;
+        o.lastYaw_ = yaw;
+        changed = true;
+      } else {
+        changed = carve(o) || changed;
+      }
+    }
   }
   if (changed) {
     flushCache();
@@ -273,7 +299,7 @@ bool NavWorld::applyObstacles() {
 void NavWorld::onAnimate() {
   if (!crowd_) return;
   prune(agents_);
-  applyObstacles();
+  applyObstacles(Time::deltaTime());
   if (meshChanged_) {
     meshChanged_ = false;
     for (auto& a : agents_)

@@ -55,7 +55,10 @@ class NavWorld : public EngineModule {
   static NavWorld* current();
 
  private:
-  bool applyObstacles();  // true when the mesh changed
+  // Brings the carved holes up to date; `dt` advances the rest timers of
+  // moving obstacles (0 from queries). True when the mesh changed.
+  bool applyObstacles(float dt = 0);
+  void uncarve(NavObstacle& o);
   bool carve(NavObstacle& o);
   void flushCache();
 

@@ -194,6 +194,36 @@ TEST_F(NavTest, CarvingADoorwayReroutesAndUncarvingRestores) {
   EXPECT_NEAR(route().length(), direct.length(), 0.01f);
 }
 
+TEST_F(NavTest, MovedObstacleCarvesAgainWhenItComesToRest) {
+  floor();
+  wallWithTwoDoors();
+  ASSERT_TRUE(NavMesh::Bake());
+  auto doorShut = [](float z) {
+    NavMeshHit hit;
+    return !NavMesh::SamplePosition({0, 0, z}, hit, 0.3f);
+  };
+  struct Case {
+    bool onlyStationary;
+  } cases[] = {{true}, {false}};
+  for (const Case& c : cases) {
+    NavObstacle& o = doorBlock();
+    o.carveOnlyStationary = c.onlyStationary;
+    o.setCarving(true);
+    ASSERT_TRUE(doorShut(0));
+    o.transform().setPosition({0, 1, 8});
+    EXPECT_FALSE(doorShut(0)) << c.onlyStationary;
+    EXPECT_EQ(doorShut(8), !c.onlyStationary);
+    engine.RunSeconds(0.3f);
+    EXPECT_EQ(doorShut(8), !c.onlyStationary);
+    engine.RunSeconds(0.4f);
+    EXPECT_TRUE(doorShut(8));
+    EXPECT_FALSE(doorShut(0));
+    Destroy(&o.gameObject());
+    engine.Frame();
+    EXPECT_FALSE(doorShut(8));
+  }
+}
+
 TEST_F(NavTest, RotatedBoxObstacleCarvesItsOwnFootprint) {
   floor();
   GameObject& bar = engine.CreateObject("Bar");
