@@ -120,12 +120,7 @@ bool NavAgent::requestPath(Vector3 target, bool force) {
     if (force) ResetPath();  // a replan that finds nothing leaves the agent without a path
     return false;
   }
-  // The crowd's corridor starts at the agent's own polygon.
-  if (polys.front() != ag->corridor.getFirstPoly()) {
-    Vector3 onMesh;
-    const dtPolyRef here = w->nearestPoly(vec(ag->npos), onMesh);
-    if (here) ag->corridor.reset(here, ag->npos);
-  }
+  // The path starts on the polygon under the agent, as the corridor expects.
   const float e[3] = {end.x, end.y, end.z};
   ag->corridor.setCorridor(e, polys.data(), static_cast<int>(polys.size()));
   ag->boundary.reset();
