@@ -8,6 +8,7 @@
 #include "platform/core/Transform.h"
 #include "platform/math/Mathf.h"
 #include "platform/math/Quaternion.h"
+#include "platform/render/Camera.h"
 
 namespace platform {
 
@@ -122,7 +123,16 @@ void OrbitRig::Place(float dt) {
   const Vector3 toLook = look->position() - pos;
   const Quaternion rot = toLook.sqrMagnitude() > 1e-8f ? Quaternion::LookRotation(toLook) : heading;
   transform().SetPositionAndRotation(pos, rot);
-  if (GameObject* cam = camera.get()) cam->transform().SetPositionAndRotation(pos, rot);
+  GameObject* cam = camera.get();
+  if (!cam)
+    if (Camera* main = Camera::main()) cam = &main->gameObject();
+  if (!cam) return;
+  cam->transform().SetPositionAndRotation(pos, rot);
+  if (Camera* c = cam->GetComponent<Camera>()) {
+    c->fieldOfView = lens.fieldOfView;
+    c->nearClipPlane = lens.nearClipPlane;
+    c->farClipPlane = lens.farClipPlane;
+  }
 }
 
 }  // namespace platform

@@ -1,7 +1,8 @@
 // Free-look orbit rig: three orbits (top, middle, bottom) around a follow
 // target, blended by a vertical axis (0 bottom .. 1 top) and turned by a
 // horizontal axis in world degrees. After every LateUpdate it places its own
-// object and the camera object it drives, looking at the look-at target.
+// object and the camera it drives, looking at the look-at target, and gives
+// that camera the rig's lens.
 #pragma once
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
@@ -45,7 +46,7 @@ class OrbitRig : public Component {
 
   Ref<Transform> follow;
   Ref<Transform> lookAt;    // the follow target when unset
-  Ref<GameObject> camera;   // placed with the rig's pose when set
+  Ref<GameObject> camera;   // placed with the rig's pose and lens; the main camera when unset
   OrbitRigOrbit topRig{4.5f, 1.75f};
   OrbitRigOrbit middleRig{2.5f, 3.0f};
   OrbitRigOrbit bottomRig{0.4f, 1.3f};

@@ -6,6 +6,7 @@
 #include "platform/camera/OrbitRig.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Transform.h"
+#include "platform/render/Camera.h"
 
 namespace platform {
 namespace {
@@ -64,6 +65,21 @@ TEST_F(OrbitRigTest, LooksAtTheLookAtTarget) {
   engine.Frame();
   const Vector3 toGuide = (guide.transform().position() - cam.transform().position()).normalized();
   EXPECT_GT(Vector3::Dot(cam.transform().forward(), toGuide), 0.9999f);
+}
+
+TEST_F(OrbitRigTest, DrivesTheMainCameraAndItsLens) {
+  rig->camera = nullptr;
+  GameObject& main = engine.CreateObject("Main");
+  main.setTag("MainCamera");
+  auto* lensCam = main.AddComponent<Camera>();
+  rig->lens.fieldOfView = 52;
+  rig->lens.farClipPlane = 100;
+  rig->yAxis.value = 1;
+  engine.Frame();
+  EXPECT_NEAR(main.transform().position().y - player.transform().position().y, 4.5f, 1e-4f);
+  EXPECT_EQ(lensCam->fieldOfView, 52);
+  EXPECT_EQ(lensCam->farClipPlane, 100);
+  EXPECT_EQ(lensCam->nearClipPlane, rig->lens.nearClipPlane);
 }
 
 TEST_F(OrbitRigTest, InputAxesMoveAtTheirMaximumSpeed) {

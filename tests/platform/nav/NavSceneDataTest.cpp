@@ -12,6 +12,7 @@
 #include "platform/nav/NavAgent.h"
 #include "platform/nav/NavMesh.h"
 #include "platform/nav/NavObstacle.h"
+#include "platform/render/Camera.h"
 
 namespace platform {
 namespace {
@@ -24,7 +25,7 @@ constexpr const char* kScene = R"({"objects": [
   {"name": "Walker", "position": [-5, 0, 0], "components": [
     {"type": "NavAgent", "speed": 3.5, "angularSpeed": 120, "acceleration": 8, "stoppingDistance": 0.5,
      "radius": 0.5, "height": 2, "updateRotation": true}]},
-  {"name": "Main Camera", "tag": "MainCamera"},
+  {"name": "Main Camera", "tag": "MainCamera", "components": [{"type": "Camera"}]},
   {"name": "FreeLook", "components": [
     {"type": "OrbitRig", "follow": "Walker", "camera": "Main Camera",
      "topRig": {"height": 4.5, "radius": 1.75, "verticalDamping": 0.1, "depthDamping": 0.1},
@@ -62,6 +63,7 @@ TEST(NavSceneDataTest, SceneTextBuildsAWalkingAgentAndItsCamera) {
   const Vector3 cam = GameObject::Find("Main Camera")->transform().position();
   EXPECT_NEAR(cam.y - p.y, 2.5f, 0.05f);
   EXPECT_NEAR(cam.x - p.x, -4.8f, 0.05f);
+  EXPECT_EQ(GameObject::Find("Main Camera")->GetComponent<Camera>()->farClipPlane, 5000);
 }
 
 }  // namespace
