@@ -1,0 +1,52 @@
+#include "terminal/PlayerStatsManager.h"
+
+#include "platform/core/Fields.h"
+#include "state/GameDataScript.h"
+#include "terminal/ConsoleEcho.h"
+
+namespace game {
+
+HC_REGISTER_COMPONENT(PlayerStatsManager)
+
+namespace {
+platform::Ref<PlayerStatsManager>& instanceRef() {
+  static platform::Ref<PlayerStatsManager> instance;
+  return instance;
+}
+}  // namespace
+
+PlayerStatsManager* PlayerStatsManager::Instance() { return instanceRef().get(); }
+
+void PlayerStatsManager::Fields(platform::FieldVisitor& v) { v("miniTerminal", miniTerminal); }
+
+void PlayerStatsManager::Awake() { instanceRef() = this; }
+
+void PlayerStatsManager::OnDestroy() {
+  if (instanceRef().get() == this) instanceRef().reset();
+}
+
+void PlayerStatsManager::ConsoleText(std::string_view text) {
+  PlayerStatsManager* m = Instance();
+  if (!m || !m->miniTerminal || !m->miniTerminal->IsShowing()) return;
+  std::string& shown = m->miniTerminal->text;
+  std::string line = shown.ends_with('\n') ? "" : "\n";
+  line += text;
+  line += "\n>>> ";
+  shown += line;
+  ConsoleEcho::Write("mini", line);
+}
+
+void PlayerStatsManager::ConsoleText(std::string_view text, float delay) {
+  PlayerStatsManager* m = Instance();
+  if (!m || !m->gameObject().activeInHierarchy()) return;
+  m->StartRoutine(m->ConsoleTextDelay(std::string(text), delay));
+}
+
+void PlayerStatsManager::MainSaveGame(bool /*inCombatCheck*/) { GameDataScript::SavePlayerDataCommit(); }
+
+platform::Routine PlayerStatsManager::ConsoleTextDelay(std::string text, float delay) {
+  co_await platform::Wait(delay);
+  ConsoleText(text);
+}
+
+}  // namespace game
