@@ -38,6 +38,7 @@ class StateTest : public ::testing::Test {
     platform::Application::setPersistentDataPath(dir.string());
     platform::ProjectSettings::current().settings["keyWord"] = kKeyWord;
     game::ResetGameState();
+    account = CloudAccount{};
     platform::Log::Clear();
     engine = std::make_unique<platform::Engine>();
   }
