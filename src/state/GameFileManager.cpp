@@ -9,6 +9,7 @@
 #include "state/DESEncryption.h"
 #include "state/GameDataScript.h"
 #include "state/GameStorage.h"
+#include "state/PlatformCloudGate.h"
 #include "state/SaveDataInit.h"
 #include "terminal/PauseGameTerminal.h"
 #include "terminal/PlayGameTerminal.h"
@@ -36,7 +37,8 @@ void tell(const std::string& boot, const std::string& title, const std::string& 
 }  // namespace
 
 GameFileManager::GameFileManager()
-    : keyWord(platform::ProjectSettings::current().getString("keyWord", "")) {
+    : keyWord(platform::ProjectSettings::current().getString("keyWord", "")),
+      cloud_(std::make_unique<PlatformCloudGate>()) {
   if (keyWord.empty()) Log::Error("No pass phrase is configured (setting keyWord): the game cannot be saved");
 }
 

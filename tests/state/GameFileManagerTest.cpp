@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/base/Base64.h"
+#include "platform/services/Files.h"
 #include "state/DESEncryption.h"
 #include "state/StateFixture.h"
 #include "terminal/PauseGameTerminal.h"
@@ -171,9 +172,13 @@ TEST_F(GameFileManagerTest, AFailedWriteIsReportedAndKeepsTheOldFiles) {
   makeConsoles();
   saveStore("old");
   platform::Log::Clear();
-  std::filesystem::create_directories(save() + ".tmp/blocker");  // the new text cannot be written
+  std::string target = save();
+  platform::File::SetFaultHook([target](platform::File::WriteStep step, const std::string& path) {
+    return step == platform::File::WriteStep::Write && path == target;  // a full disk for the save file only
+  });
   GameDataScript::playerData.SaveString("Marker", "new");
   EXPECT_FALSE(files().SaveGameToLocalFile());
+  platform::File::SetFaultHook({});
   EXPECT_EQ(decrypt(save()), "Marker|old");
   EXPECT_EQ(decrypt(backup(0)), "Marker|old");
   EXPECT_TRUE(platform::Log::Contains(">>> Game Save Failed: " + save()));
