@@ -7,8 +7,8 @@
 #include "platform/base/Utf.h"
 #include "platform/core/Log.h"
 #include "platform/core/Transform.h"
+#include "platform/services/PlayerPrefs.h"
 #include "state/GameDataScript.h"
-#include "state/GameStorage.h"
 
 namespace game {
 
@@ -217,12 +217,12 @@ bool GameDataScript::GetGameSavePointState(std::string& saveGamePoints) {
 }
 
 void GameDataScript::SaveSettingsPrefs(const std::string& stringData) {
-  GameStorage::SetPreference("Settings", stringData);
-  GameStorage::SavePreferences();
+  platform::PlayerPrefs::SetString("Settings", stringData);
+  if (!platform::PlayerPrefs::Save()) Log::Error("The settings could not be stored");
 }
 
 std::string GameDataScript::GetSettingsPrefs() {
-  std::string text = GameStorage::GetPreference("Settings", kDefaultSettings);
+  std::string text = platform::PlayerPrefs::GetString("Settings", kDefaultSettings);
   Log::Info(">>> PlayerPrefs: " + text);
   return base::Split(text, ',').size() >= 7 ? text : kDefaultSettings;
 }

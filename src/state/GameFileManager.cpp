@@ -6,9 +6,9 @@
 #include "platform/core/Application.h"
 #include "platform/core/Log.h"
 #include "platform/core/ProjectSettings.h"
+#include "platform/services/Files.h"
 #include "state/DESEncryption.h"
 #include "state/GameDataScript.h"
-#include "state/GameStorage.h"
 #include "state/PlatformCloudGate.h"
 #include "state/SaveDataInit.h"
 #include "terminal/PauseGameTerminal.h"
@@ -60,7 +60,7 @@ std::string GameFileManager::GetBackUpFile(int index) const {
 }
 
 std::optional<std::string> GameFileManager::ReadGoodSave(const std::string& file) const {
-  std::optional<std::string> content = GameStorage::ReadAllText(file);
+  std::optional<std::string> content = platform::File::ReadAllText(file);
   if (!content) return std::nullopt;
   std::string text;
   if (!DESEncryption().TryDecrypt(*content, keyWord, text)) return std::nullopt;
@@ -72,8 +72,8 @@ bool GameFileManager::CheckFileNotCorrupt(const std::string& file) const { retur
 
 bool GameFileManager::UseBackupIfExist(const std::string& b0, const std::string& b1, const std::string& b2) {
   for (const std::string* backup : {&b0, &b1, &b2}) {
-    if (!GameStorage::Exists(*backup) || !CheckFileNotCorrupt(*backup)) continue;
-    if (GameStorage::Copy(*backup, GetMainSaveFile())) return true;
+    if (!platform::File::Exists(*backup) || !CheckFileNotCorrupt(*backup)) continue;
+    if (platform::File::Copy(*backup, GetMainSaveFile(), true)) return true;
     Log::Error(">>> Backup could not be restored: " + *backup);
   }
   return false;
@@ -81,7 +81,7 @@ bool GameFileManager::UseBackupIfExist(const std::string& b0, const std::string&
 
 bool GameFileManager::CheckSaveFileExist() {
   std::string save = GetMainSaveFile();
-  bool exists = GameStorage::Exists(save);
+  bool exists = platform::File::Exists(save);
   if (exists && CheckFileNotCorrupt(save)) return true;
   if (exists)
     tell("\n>>> Corrupt Local Save File...", "Corrupt Local Save File...", ">>> Corrupt Local Save File...", true);
@@ -95,7 +95,7 @@ bool GameFileManager::CheckSaveFileExist() {
 void GameFileManager::LoadGameFromFile() {
   if (isFileLoaded) return;
   std::string save = GetMainSaveFile();
-  if (!GameStorage::Exists(save)) {
+  if (!platform::File::Exists(save)) {
     Log::Error(">>> Game File not found: " + save);
     PlayerStatsManager::ConsoleText("Game File not found.");
     return;
@@ -133,41 +133,41 @@ bool GameFileManager::SaveGameToLocalFile() {
     PauseGameTerminal::ConsoleText("Game Save Failed", Display::SYSTEM);
     return false;
   }
-  if (GameStorage::Exists(GetBackUpFile(1))) GameStorage::Copy(GetBackUpFile(1), GetBackUpFile(2));
-  if (GameStorage::Exists(save)) GameStorage::Copy(save, GetBackUpFile(1));
-  if (!GameStorage::WriteAllText(save, *content)) {
+  if (platform::File::Exists(GetBackUpFile(1))) platform::File::Copy(GetBackUpFile(1), GetBackUpFile(2), true);
+  if (platform::File::Exists(save)) platform::File::Copy(save, GetBackUpFile(1), true);
+  if (!platform::File::WriteAllText(save, *content)) {
     Log::Error(">>> Game Save Failed: " + save);
     PauseGameTerminal::ConsoleText("Game Save Failed", Display::SYSTEM);
     return false;
   }
   Log::Info(">>> Game Saved: " + save);
   PauseGameTerminal::ConsoleText("Game Saved", Display::SYSTEM);
-  if (!GameStorage::Copy(save, GetBackUpFile(0))) Log::Error(">>> Backup not written: " + GetBackUpFile(0));
+  if (!platform::File::Copy(save, GetBackUpFile(0), true)) Log::Error(">>> Backup not written: " + GetBackUpFile(0));
   if (platform::Application::isEditor()) SaveGameToLocalFileNoEncryption();
   return true;
 }
 
 bool GameFileManager::SaveGameToLocalFileNoEncryption() {
-  return GameStorage::WriteAllText(GetMainSaveFile() + ".NOENC.txt", GameDataScript::GetAllPlayerDataString());
+  return platform::File::WriteAllText(GetMainSaveFile() + ".NOENC.txt", GameDataScript::GetAllPlayerDataString());
 }
 
-bool GameFileManager::CreateBlankSaveFile() { return GameStorage::WriteAllText(GetMainSaveFile(), ""); }
+bool GameFileManager::CreateBlankSaveFile() { return platform::File::WriteAllText(GetMainSaveFile(), ""); }
 
 bool GameFileManager::CreateLocalSaveBackup(const std::string& sourceFile, const std::string& destinationFile) {
-  return GameStorage::Exists(sourceFile) && GameStorage::Copy(sourceFile, destinationFile);
+  return platform::File::Exists(sourceFile) && platform::File::Copy(sourceFile, destinationFile, true);
 }
 
 void GameFileManager::DeleteLocalSaveFile() {
   std::string save = GetMainSaveFile();
-  GameStorage::Delete(save);
-  if (!GameStorage::Exists(save)) PlayerStatsManager::ConsoleText("Local Save Deleted!", 0.5f);
+  platform::File::Delete(save);
+  if (!platform::File::Exists(save)) PlayerStatsManager::ConsoleText("Local Save Deleted!", 0.5f);
 }
 
 void GameFileManager::DeleteAllBackup() {
   int count = 0;
   for (int i = 0; i < 3; ++i) {
     std::string backup = GetBackUpFile(i);
-    if (GameStorage::Exists(backup) && GameStorage::Delete(backup)) ++count;
+    if (platform::File::Exists(backup) && platform::File::Delete(backup)) ++count;
   }
   PlayerStatsManager::ConsoleText(std::to_string(count) + " Backup Deleted!", 0.5f);
 }

@@ -6,18 +6,7 @@
 
 namespace game {
 
-namespace {
-bool& enabledFlag() {
-  static bool enabled = true;
-  return enabled;
-}
-}  // namespace
-
-void ConsoleEcho::SetEnabled(bool enabled) { enabledFlag() = enabled; }
-bool ConsoleEcho::Enabled() { return enabledFlag(); }
-
 void ConsoleEcho::Write(std::string_view console, std::string_view text) {
-  if (!enabledFlag()) return;
   std::size_t start = 0;
   while (start <= text.size()) {
     std::size_t end = text.find('\n', start);

@@ -9,8 +9,6 @@ namespace game {
 class ConsoleEcho {
  public:
   static void Write(std::string_view console, std::string_view text);
-  static void SetEnabled(bool enabled);
-  static bool Enabled();
 };
 
 }  // namespace game
