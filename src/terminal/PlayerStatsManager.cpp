@@ -1,6 +1,7 @@
 #include "terminal/PlayerStatsManager.h"
 
 #include "platform/core/Fields.h"
+#include "platform/tween/Tween.h"
 #include "state/GameDataScript.h"
 #include "terminal/ConsoleEcho.h"
 
@@ -38,15 +39,12 @@ void PlayerStatsManager::ConsoleText(std::string_view text) {
 
 void PlayerStatsManager::ConsoleText(std::string_view text, float delay) {
   PlayerStatsManager* m = Instance();
-  if (!m || !m->gameObject().activeInHierarchy()) return;
-  m->StartRoutine(m->ConsoleTextDelay(std::string(text), delay));
+  if (!m) return;
+  platform::Tween::Value(m->gameObject(), 0, 1, delay).setOnComplete([message = std::string(text)] {
+    ConsoleText(message);
+  });
 }
 
 void PlayerStatsManager::MainSaveGame(bool /*inCombatCheck*/) { GameDataScript::SavePlayerDataCommit(); }
-
-platform::Routine PlayerStatsManager::ConsoleTextDelay(std::string text, float delay) {
-  co_await platform::Wait(delay);
-  ConsoleText(text);
-}
 
 }  // namespace game

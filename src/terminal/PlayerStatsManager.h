@@ -24,9 +24,6 @@ class PlayerStatsManager : public platform::Component {
   void Awake() override;
   void OnDestroy() override;
   void Fields(platform::FieldVisitor& v) override;
-
- private:
-  platform::Routine ConsoleTextDelay(std::string text, float delay);
 };
 
 }  // namespace game

@@ -5,8 +5,10 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Transform.h"
+#include "platform/services/PlayerPrefs.h"
 #include "state/GameDataScript.h"
 #include "state/GameStateReset.h"
+#include "state/StateFixture.h"
 
 namespace {
 
@@ -14,10 +16,9 @@ using game::GameDataScript;
 using platform::Quaternion;
 using platform::Vector3;
 
-class SaveKeysTest : public ::testing::Test {
+// In a temporary data folder: the stored settings live there.
+class SaveKeysTest : public testing_state::StateTest {
  protected:
-  void SetUp() override { game::ResetGameState(); }
-  void TearDown() override { game::ResetGameState(); }
   static void put(const std::string& key, const std::string& value) { GameDataScript::playerData.SaveString(key, value); }
 };
 
@@ -197,8 +198,7 @@ TEST_F(SaveKeysTest, TransformTextParsing) {
 }
 
 TEST_F(SaveKeysTest, TransformRoundTripAndTheZeroPosition) {
-  platform::Engine engine;
-  platform::GameObject& go = engine.CreateObject("Player");
+  platform::GameObject& go = engine->CreateObject("Player");
   go.transform().setPosition(Vector3{-10.25f, 3.5f, 100.125f});
   go.transform().setRotation(Quaternion::Euler(0, 90, 0));
   GameDataScript::SavePlayerTransform(go.transform());
@@ -259,6 +259,7 @@ TEST_F(SaveKeysTest, StoredSettings) {
   };
   for (const Case& c : cases) {
     if (c.stored) GameDataScript::SaveSettingsPrefs(c.stored);
+    platform::PlayerPrefs::Reload();  // read back from the file
     platform::Log::Clear();
     EXPECT_EQ(GameDataScript::GetSettingsPrefs(), c.read);
     EXPECT_TRUE(platform::Log::Contains(">>> PlayerPrefs: ")) << (c.stored ? c.stored : "none");

@@ -34,7 +34,6 @@ class StateTest : public ::testing::Test {
            ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
-    savedDataPath = platform::Application::persistentDataPath();
     platform::Application::setPersistentDataPath(dir.string());
     platform::ProjectSettings::current().settings["keyWord"] = kKeyWord;
     game::ResetGameState();
@@ -45,7 +44,7 @@ class StateTest : public ::testing::Test {
   void TearDown() override {
     engine.reset();
     game::ResetGameState();
-    platform::Application::setPersistentDataPath(savedDataPath);
+    platform::Application::setPersistentDataPath("");  // back to the default, not created until used
     platform::base::DateTime::SetNowOverride(std::nullopt);
     std::filesystem::remove_all(dir);
   }
@@ -93,7 +92,6 @@ class StateTest : public ::testing::Test {
   }
 
   std::filesystem::path dir;
-  std::string savedDataPath;
   CloudAccount account;
   std::unique_ptr<platform::Engine> engine;
 };
