@@ -124,6 +124,22 @@ void BM_Encrypt1MiB(benchmark::State& state) {
 }
 BENCHMARK(BM_Encrypt1MiB)->Unit(benchmark::kMillisecond);
 
+// The local half of a commit: encrypt, rotate the backups, write.
+void BM_LocalSave1MiB(benchmark::State& state) {
+  namespace fs = std::filesystem;
+  fs::path dir = fs::temp_directory_path() / ("hc-bench-local-" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  platform::ProjectSettings::current().settings["keyWord"] = kPass;
+  platform::Application::setPersistentDataPath(dir.string());
+  game::ResetGameState();
+  GameDataScript::LoadSavedData(megabyteText());
+  for (auto _ : state) benchmark::DoNotOptimize(game::GameFileManager::Instance().SaveGameToLocalFile());
+  game::ResetGameState();
+  fs::remove_all(dir);
+}
+BENCHMARK(BM_LocalSave1MiB)->Unit(benchmark::kMillisecond);
+
 // A whole commit of the 1 MiB store, through to the cloud stand-in's answer.
 void BM_Commit1MiB(benchmark::State& state) {
   namespace fs = std::filesystem;

@@ -142,7 +142,8 @@ bool GameFileManager::SaveGameToLocalFile() {
   }
   Log::Info(">>> Game Saved: " + save);
   PauseGameTerminal::ConsoleText("Game Saved", Display::SYSTEM);
-  if (!platform::File::Copy(save, GetBackUpFile(0), true)) Log::Error(">>> Backup not written: " + GetBackUpFile(0));
+  // Backup 0 is the save file's content; written from memory rather than read back.
+  if (!platform::File::WriteAllText(GetBackUpFile(0), *content)) Log::Error(">>> Backup not written: " + GetBackUpFile(0));
   if (platform::Application::isEditor()) SaveGameToLocalFileNoEncryption();
   return true;
 }
