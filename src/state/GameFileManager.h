@@ -63,7 +63,7 @@ class GameFileManager {
   bool IsAuthenticateRunning() const { return authRunning_; }
   void SetPlayerName();
   void StartNewGame();
-  void LoadGameCloudData(const CloudSavedGame& game);
+  void LoadGameCloudData(const CloudSavedGame& game, std::function<void(bool read)> read = {});
   void OpenSavedGameForWritting(const std::string& filename);
   void SaveGameToCLoud(const CloudSavedGame& game, std::vector<std::uint8_t> savedData,
                        std::function<void(bool)> written = {});

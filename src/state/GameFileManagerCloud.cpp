@@ -128,8 +128,6 @@ void GameFileManager::OnCloudSaveOpened(CloudStatus status, const CloudSavedGame
   TimeSpan cloudAhead = *cloudTime - localTime;
   if (cloudAhead > kSyncTolerance) {
     LoadGameCloudData(game);
-    PlayGameTerminal::ConsoleText("Cloud data loaded", Display::SYSTEM);
-    SaveDataInit::ConsoleText("\n>>> Cloud data loaded");
   } else if (-cloudAhead > kSyncTolerance) {
     reconciled_ = true;
     LoadGameFromFile();
@@ -150,14 +148,22 @@ void GameFileManager::StartNewGame() {
   if (inBootScene()) SaveDataInit::ConsoleText("Load Main Scene");
 }
 
-void GameFileManager::LoadGameCloudData(const CloudSavedGame& game) {
+// The "loaded" lines wait for the read, so a read that fails claims nothing.
+void GameFileManager::LoadGameCloudData(const CloudSavedGame& game, std::function<void(bool)> read) {
   if (!cloud_) return;
-  cloud_->Read(game, [this](CloudStatus status, std::vector<std::uint8_t> data) {
-    if (status != CloudStatus::Success) return;
+  cloud_->Read(game, [this, read](CloudStatus status, std::vector<std::uint8_t> data) {
+    if (status != CloudStatus::Success) {
+      Log::Warning(">>> The cloud save could not be read");
+      if (read) read(false);
+      return;
+    }
     isFileLoaded = false;
     LoadGameFromData(data);
     SaveGameToLocalFile();
     reconciled_ = true;
+    PlayGameTerminal::ConsoleText("Cloud data loaded", Display::SYSTEM);
+    SaveDataInit::ConsoleText("\n>>> Cloud data loaded");
+    if (read) read(true);
     if (inBootScene()) SaveDataInit::ConsoleText("Load Main Scene");
   });
 }
@@ -184,8 +190,7 @@ void GameFileManager::OpenSavedGameForWritting(const std::string& filename) {
       std::optional<DateTime> cloudTime = DescriptionTime(game.description);
       if (cloudTime && *cloudTime - base.value_or(DateTime()) > kSyncTolerance) {
         Log::Warning(">>> The cloud save is newer than the game this run loaded; it is loaded instead of overwritten");
-        LoadGameCloudData(game);
-        reportPush("Cloud data loaded");
+        LoadGameCloudData(game, [](bool read) { reportPush(read ? "Cloud data loaded" : "Cloud Sync Fail"); });
         return;
       }
       reconciled_ = true;

@@ -86,6 +86,18 @@ TEST_F(CloudSyncTest, NewerCloudCopyReplacesTheStoreAndTheLocalFile) {
   EXPECT_EQ(readFile(files().GetBackUpFile(1)), oldFile);  // the replaced save is kept as a backup
 }
 
+TEST_F(CloudSyncTest, AFailedCloudReadClaimsNothing) {
+  localSave();
+  cloudSave("Hollow Circuit = 05/10/2026 12:00:04");
+  account.readFails = true;
+  authenticate();
+  EXPECT_EQ(account.reads, 1);
+  EXPECT_TRUE(consoleLines("title").empty());
+  EXPECT_TRUE(platform::Log::Contains(">>> The cloud save could not be read"));
+  EXPECT_EQ(GameDataScript::playerData.GetString("Marker"), "local");
+  EXPECT_FALSE(files().cloudReconciled());  // the next push compares again
+}
+
 TEST_F(CloudSyncTest, NoLocalSaveAndAValidCloudSaveLoadsTheCloud) {
   cloudSave("Hollow Circuit = 01/02/2020 00:00:00");
   authenticate();
