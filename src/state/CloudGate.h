@@ -18,7 +18,6 @@ struct CloudSavedGame {
   std::string name;
   std::string description;
   platform::base::TimeSpan playedTime;
-  bool exists = false;  // has been committed at least once
 };
 
 class CloudGate {

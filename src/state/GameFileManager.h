@@ -33,7 +33,6 @@ class GameFileManager {
 
   // The services this manager talks to; none means signed out for good.
   void SetCloud(std::unique_ptr<CloudGate> cloud);
-  CloudGate* cloud() const { return cloud_.get(); }
 
   // File side.
   std::string GetMainSaveFile() const;
@@ -60,7 +59,6 @@ class GameFileManager {
   // Signs in when needed, then opens and reconciles the cloud save; runs over
   // later frames and calls `finished` when done (at once when already signed in).
   void Authenticate(std::function<void()> finished = {});
-  bool IsAuthenticateRunning() const { return authRunning_; }
   void SetPlayerName();
   void StartNewGame();
   void LoadGameCloudData(const CloudSavedGame& game, std::function<void(bool read)> read = {});

@@ -19,7 +19,7 @@ CloudStatus toStatus(platform::CloudStatus s) {
 platform::base::TimeSpan toSpan(std::chrono::duration<double> d) { return platform::base::TimeSpan::FromSeconds(d.count()); }
 
 CloudSavedGame toGame(const platform::SavedGame& g) {
-  return CloudSavedGame{g.name, g.description, toSpan(g.playedTime), !g.description.empty()};
+  return CloudSavedGame{g.name, g.description, toSpan(g.playedTime)};
 }
 }  // namespace
 

@@ -48,7 +48,6 @@ class BootFlowTest : public StateTest {
     writeFile(files().GetMainSaveFile(), encrypted("Marker|" + marker + "\nTimeSaved|" + time));
   }
   void cloudSave(const std::string& time) {
-    account.exists = true;
     account.description = "Hollow Circuit = " + time;
     account.data = GameDataScript::GetByteArray(encrypted("Marker|cloud\nTimeSaved|" + time));
   }

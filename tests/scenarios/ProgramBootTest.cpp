@@ -63,6 +63,24 @@ TEST_F(ProgramBootTest, FirstBootThenReturningThenDamagedSave) {
   EXPECT_EQ(content, std::string((std::istreambuf_iterator<char>(backup)), {}));
 }
 
+TEST_F(ProgramBootTest, AReinstallLoadsTheCloudSave) {
+  run();
+  fs::remove_all(dir / "data");
+  std::string out = run();
+  EXPECT_TRUE(has(out, "[boot] >>> Initializing First Boot...\t[0]")) << out;
+  EXPECT_TRUE(has(out, "[boot] >>> Cloud data loaded")) << out;
+  EXPECT_FALSE(has(out, "Creating Cloud Save")) << out;
+  EXPECT_TRUE(fs::exists(dir / "data" / "qzvt_00.sav"));
+  EXPECT_TRUE(has(out, "scene 1 active")) << out;
+}
+
+TEST_F(ProgramBootTest, AFailedCloudOpenCreatesNothing) {
+  std::string out = run({"--set", "cloud.fail=open"});
+  EXPECT_TRUE(has(out, "[boot] >>> Creating Cloud Save...\t\t[X]")) << out;
+  EXPECT_FALSE(fs::exists(dir / "data" / "qzvt_00.sav"));
+  EXPECT_TRUE(has(out, "scene 1 active")) << out;
+}
+
 TEST_F(ProgramBootTest, OfflineFirstBootWaitsForTheFallback) {
   std::string out = run({"--offline", "--seconds", "8.5"});
   EXPECT_TRUE(has(out, "[boot] [X]")) << out;

@@ -28,7 +28,6 @@ class CloudSyncTest : public StateTest {
     files().LoadGameFromFile();
   }
   void cloudSave(const std::string& description, const std::string& marker = "cloud") {
-    account.exists = true;
     account.description = description;
     std::string text = encrypted("Marker|" + marker + "\nTimeSaved|" + description.substr(description.find('=') + 1));
     account.data = GameDataScript::GetByteArray(text);
@@ -110,7 +109,6 @@ TEST_F(CloudSyncTest, WithoutAValidDescriptionAFirstCloudSaveIsMade) {
     SCOPED_TRACE(description);
     TearDown();
     SetUp();
-    account.exists = *description != 0;
     account.description = description;
     setNow(2026, 6, 1, 9, 30, 0);
     authenticate();
@@ -171,7 +169,6 @@ TEST_F(CloudSyncTest, PushMessagesFollowTheCommitsResult) {
     SCOPED_TRACE(c.what);
     TearDown();
     SetUp();
-    account.exists = true;
     account.description = "Hollow Circuit = 01/01/2020 00:00:00";
     account.signInSucceeds = c.signIn;
     localSave();
@@ -239,7 +236,6 @@ TEST_F(CloudSyncTest, FirstPushAfterAFailedOpenComparesFirst) {
 
 TEST_F(CloudSyncTest, CloudDataThatDoesNotDecryptKeepsTheStoreButStillWritesIt) {
   localSave();
-  account.exists = true;
   account.description = "Hollow Circuit = 05/10/2026 12:00:10";
   account.data = GameDataScript::GetByteArray(std::string_view("garbage"));
   authenticate();

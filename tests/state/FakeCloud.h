@@ -20,7 +20,6 @@ struct CloudAccount {
   int latencyFrames = 2;
   std::string userName = "player.one";
   // The saved game.
-  bool exists = false;
   std::string description;
   platform::base::TimeSpan playedTime;
   std::vector<std::uint8_t> data;
@@ -47,7 +46,7 @@ class FakeCloud : public game::CloudGate {
     ++a_.opens;
     later([this, name, done] {
       if (a_.openFails) return done(game::CloudStatus::Failure, {});
-      done(game::CloudStatus::Success, game::CloudSavedGame{name, a_.description, a_.playedTime, a_.exists});
+      done(game::CloudStatus::Success, game::CloudSavedGame{name, a_.description, a_.playedTime});
     });
   }
   void Read(const game::CloudSavedGame&,
@@ -64,16 +63,14 @@ class FakeCloud : public game::CloudGate {
     ++a_.commits;
     later([this, game, description, playedTime, data, done] {
       if (a_.commitFails) return done(game::CloudStatus::Failure, game);
-      a_.exists = true;
       a_.description = description;
       a_.playedTime = playedTime;
       a_.data = data;
-      done(game::CloudStatus::Success, game::CloudSavedGame{game.name, description, playedTime, true});
+      done(game::CloudStatus::Success, game::CloudSavedGame{game.name, description, playedTime});
     });
   }
   void Delete(const game::CloudSavedGame&) override {
     ++a_.deletes;
-    a_.exists = false;
     a_.description.clear();
     a_.data.clear();
   }
