@@ -15,6 +15,7 @@
 #include "platform/data/SceneData.h"
 #include "platform/input/InputSystem.h"
 #include "platform/services/PlayerPrefs.h"
+#include "state/GameStateReset.h"
 
 namespace app {
 
@@ -106,6 +107,8 @@ int RunProgram(const std::vector<std::string>& args, std::ostream& out, std::ost
   int frames = opt.frames ? *opt.frames
                           : static_cast<int>(std::lround(opt.seconds.value_or(5.0f) / frameTime));
 
+  // The game's static state starts fresh with this run's settings.
+  game::ResetGameState();
   Engine engine;
   engine.setFrameTime(frameTime);
   engine.time().fixedDeltaTime = project.getFloat("fixedDeltaTime", 0.02f);

@@ -47,7 +47,7 @@ TEST_F(ProgramTest, RunsTheBundledScenesAndDumpsState) {
   args.insert(args.end(), {"--seconds", "3", "--dump", (dir / "dump.json").string()});
   RunResult r = run(args);
   EXPECT_EQ(r.code, 0) << r.err;
-  EXPECT_NE(r.out.find(">>> Loading scene 1"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("[boot] >>> Starting Game..."), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("scene 1 active"), std::string::npos) << r.out;
   std::ifstream dump(dir / "dump.json");
   std::string text((std::istreambuf_iterator<char>(dump)), {});

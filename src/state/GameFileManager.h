@@ -1,0 +1,107 @@
+// The one file and cloud manager: the save file and its three backups (the
+// corruption test, the restore, load, save with rotation, delete) and the
+// cloud side (sign-in, opening and reconciling the cloud save, the first cloud
+// save, the push after each commit, delete, achievements and leaderboards).
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/base/DateTime.h"
+#include "platform/core/Routine.h"
+#include "state/CloudGate.h"
+
+namespace game {
+
+class GameFileManager {
+ public:
+  static GameFileManager& Instance();
+  // A fresh manager (tests, a new run): the pass phrase is read again from the settings.
+  static void ResetInstance();
+
+  std::string keyWord;  // pass phrase, from the "keyWord" setting
+  bool isFileLoaded = false;
+  bool hasSaveGame = false;
+  bool mAuthenticating = false;
+  std::map<std::string, bool> mUnlockedAchievements;
+  std::map<std::string, int> mPendingIncrements;
+  int mHighestPostedScore = 0;
+
+  // The services this manager talks to; none means signed out for good.
+  void SetCloud(std::unique_ptr<CloudGate> cloud);
+
+  // File side.
+  std::string GetMainSaveFile() const;
+  std::string GetBackUpFile(int index) const;
+  bool CheckFileNotCorrupt(const std::string& file) const;
+  bool UseBackupIfExist(const std::string& backupFile0, const std::string& backupFile1,
+                        const std::string& backupFile2);
+  bool CheckSaveFileExist();
+  void ResetFileLoading() { isFileLoaded = false; }
+  void LoadGameFromFile();
+  void LoadGameFromData(const std::vector<std::uint8_t>& byteData);
+  // False when the save file could not be written (it is then left as it was).
+  bool SaveGameToLocalFile();
+  bool SaveGameToLocalFileNoEncryption();
+  void DeleteLocalSaveFile();
+  void DeleteAllBackup();
+  std::optional<std::string> GetEncryptedSaveData() const;
+  bool CreateBlankSaveFile();
+  bool CreateLocalSaveBackup(const std::string& sourceFile, const std::string& destinationFile);
+
+  // Cloud side.
+  bool Authenticated() const;
+  bool Authenticating() const { return mAuthenticating; }
+  // Signs in when needed, then opens and reconciles the cloud save; runs over
+  // later frames and calls `finished` when done (at once when already signed in).
+  void Authenticate(std::function<void()> finished = {});
+  void SetPlayerName();
+  void StartNewGame();
+  void LoadGameCloudData(const CloudSavedGame& game, std::function<void(bool read)> read = {});
+  void OpenSavedGameForWritting(const std::string& filename);
+  void SaveGameToCLoud(const CloudSavedGame& game, std::vector<std::uint8_t> savedData,
+                       std::function<void(bool)> written = {});
+  std::vector<std::uint8_t> GetEncryptedSaveDataBye() const;
+  void DeleteGameData(const std::string& filename);
+  bool IsConnectedToNet() const;
+  void SignOut() {}
+
+  // Leaderboards and achievements.
+  void ShowAllLeaderboardUI();
+  void ShowLeaderboardUI();
+  void ShowLeaderboardUI(const std::string&) {}
+  void ShowAchievementsUI();
+  void UnlockAchievement(const std::string& achId);
+  void IncrementAchievement(const std::string& achId, int steps);
+  void FlushAchievements();
+  void PostToLeaderboardHighJump(const std::string& leaderboardID, float jumpHeight);
+  void PostToLeaderboard(const std::string& leaderboardID, int scoreTime);
+  void PostToLeaderboard(const std::string& chapterString, double totalTime);
+
+  // The description's save time, or nothing when it is not a valid description.
+  static std::optional<platform::base::DateTime> DescriptionTime(const std::string& description);
+  static std::string MakeDescription(platform::base::DateTime saveTime);
+  // True once the cloud copy has been compared with the local one in this run.
+  bool cloudReconciled() const { return reconciled_; }
+
+ private:
+  GameFileManager();
+  platform::Routine AuthenticateRoutine();
+  void OnCloudSaveOpened(CloudStatus status, const CloudSavedGame& game);
+  void Push(const CloudSavedGame& game);
+  std::optional<std::string> ReadGoodSave(const std::string& file) const;
+
+  std::unique_ptr<CloudGate> cloud_;
+  bool authRunning_ = false;
+  std::vector<std::function<void()>> pendingFinished_;
+  bool reconciled_ = false;
+  // The save time the store was loaded with, before this run's first commit
+  // stamped it; the push compares the cloud copy against it.
+  std::optional<platform::base::DateTime> baseSaveTime_;
+};
+
+}  // namespace game

@@ -1,0 +1,31 @@
+// Save points: trigger volumes that save the game once when the player's
+// torso walks out of them, and the manager that records which are used.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "platform/core/Component.h"
+
+namespace game {
+
+class SaveGamePoint : public platform::Component {
+  HC_COMPONENT(SaveGamePoint, platform::Component)
+ public:
+  bool isUsed = false;
+  // The player's torso has left the volume: record the point as used, save, and go.
+  void UseSavePoint();
+  void Fields(platform::FieldVisitor& v) override;
+};
+
+class SavePointManager : public platform::Component {
+  HC_COMPONENT(SavePointManager, platform::Component)
+ public:
+  std::vector<platform::Ref<SaveGamePoint>> savaPoints;
+
+  void SaveAllSavePoints();
+  void LoadAllSavePoints();
+  void Start() override;
+  void Fields(platform::FieldVisitor& v) override;
+};
+
+}  // namespace game

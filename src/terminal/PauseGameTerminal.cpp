@@ -1,0 +1,58 @@
+#include "terminal/PauseGameTerminal.h"
+
+#include "platform/core/Fields.h"
+#include "terminal/ConsoleEcho.h"
+#include "terminal/ConsoleLine.h"
+#include "terminal/PlayGameTerminal.h"
+
+namespace game {
+
+HC_REGISTER_COMPONENT(PauseGameTerminal)
+
+namespace {
+platform::Ref<PauseGameTerminal>& instanceRef() {
+  static platform::Ref<PauseGameTerminal> instance;
+  return instance;
+}
+}  // namespace
+
+PauseGameTerminal* PauseGameTerminal::Instance() { return instanceRef().get(); }
+
+void PauseGameTerminal::Fields(platform::FieldVisitor& v) { v("consoleText", consoleText); }
+
+void PauseGameTerminal::Awake() { instanceRef() = this; }
+
+void PauseGameTerminal::OnDestroy() {
+  if (instanceRef().get() == this) instanceRef().reset();
+}
+
+void PauseGameTerminal::AppendConsoleText(std::string_view text, bool /*playSound*/) {
+  std::string& shared = PlayGameTerminal::sharedConsoleString;
+  ConsoleEcho::Write("pause", text);
+  if (!consoleText) {
+    shared += text;
+    return;
+  }
+  consoleText->text += text;
+  shared += text;
+  if (text.find('\n') != std::string_view::npos) {
+    consoleText->text = PlayGameTerminal::LimitConsoleTextWithLogo(consoleText->text);
+    shared = consoleText->text;
+  }
+}
+
+void PauseGameTerminal::ConsoleText(std::string_view text, GameDataScript::ConsoleDisplayType displayType) {
+  PauseGameTerminal* t = Instance();
+  if (!t || !t->consoleText || !t->consoleText->IsShowing()) return;
+  t->AppendConsoleText(ConsoleLine(t->consoleText->text, text, displayType), true);
+}
+
+void PauseGameTerminal::ConsoleTextReplaceLastLine(std::string_view text) {
+  PauseGameTerminal* t = Instance();
+  if (!t || !t->consoleText) return;
+  std::string& label = t->consoleText->text;
+  std::size_t last = label.rfind('\n');
+  label = (last == std::string::npos ? std::string() : label.substr(0, last)) + std::string(text);
+}
+
+}  // namespace game

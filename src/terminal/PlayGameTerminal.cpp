@@ -1,0 +1,66 @@
+#include "terminal/PlayGameTerminal.h"
+
+#include "platform/base/StringUtil.h"
+#include "platform/core/Fields.h"
+#include "terminal/ConsoleEcho.h"
+#include "terminal/ConsoleLine.h"
+
+namespace game {
+
+HC_REGISTER_COMPONENT(PlayGameTerminal)
+
+namespace {
+platform::Ref<PlayGameTerminal>& instanceRef() {
+  static platform::Ref<PlayGameTerminal> instance;
+  return instance;
+}
+}  // namespace
+
+PlayGameTerminal* PlayGameTerminal::Instance() { return instanceRef().get(); }
+
+void PlayGameTerminal::Fields(platform::FieldVisitor& v) { v("consoleText", consoleText); }
+
+void PlayGameTerminal::Awake() {
+  instanceRef() = this;
+  sharedConsoleString.clear();
+  if (!consoleText) return;
+  consoleText->text.clear();
+  std::string banner = std::string(logoString0) + logoString1 + logoString2 + logoString3 + logoString4 + logoString5;
+  AppendConsoleText(banner, false);
+}
+
+void PlayGameTerminal::OnDestroy() {
+  if (instanceRef().get() == this) instanceRef().reset();
+}
+
+void PlayGameTerminal::AppendConsoleText(std::string_view text, bool /*playSound*/) {
+  if (consoleText) consoleText->text += text;
+  sharedConsoleString += text;
+  ConsoleEcho::Write("title", text);
+}
+
+void PlayGameTerminal::ConsoleText(std::string_view text, GameDataScript::ConsoleDisplayType displayType) {
+  PlayGameTerminal* t = Instance();
+  if (!t || !t->consoleText || !t->consoleText->IsShowing()) return;
+  std::string line = ConsoleLine(t->consoleText->text, text, displayType);
+  if (!t->initialLine) {
+    t->AppendConsoleText("\n", false);
+    t->initialLine = true;
+  }
+  t->AppendConsoleText(line, false);
+}
+
+std::string PlayGameTerminal::LimitConsoleTextWithLogo(std::string_view allText) {
+  std::vector<std::string> parts = platform::base::Split(allText, '\n');
+  if (parts.size() < 25) return std::string(allText);
+  std::string text;
+  for (std::size_t i = 0; i < parts.size(); ++i) {
+    if (i == 6) continue;
+    text += parts[i];
+    text += '\n';
+  }
+  while (!text.empty() && text.back() == '\n') text.pop_back();
+  return text;
+}
+
+}  // namespace game

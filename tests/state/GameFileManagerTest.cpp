@@ -1,0 +1,229 @@
+// The save file and its backups: paths, the corruption test and restore,
+// loading, saving with rotation, deleting, and failures reported as such.
+#include <gtest/gtest.h>
+
+#include "platform/base/Base64.h"
+#include "platform/services/Files.h"
+#include "state/DESEncryption.h"
+#include "state/StateFixture.h"
+#include "terminal/PauseGameTerminal.h"
+
+namespace {
+
+using game::GameDataScript;
+using testing_state::StateTest;
+
+class GameFileManagerTest : public StateTest {
+ protected:
+  std::string save() { return files().GetMainSaveFile(); }
+  std::string backup(int i) { return files().GetBackUpFile(i); }
+  std::string decrypt(const std::string& path) {
+    std::string text;
+    EXPECT_TRUE(game::DESEncryption().TryDecrypt(readFile(path), testing_state::kKeyWord, text)) << path;
+    return text;
+  }
+  std::string encrypted(const std::string& text) { return *game::DESEncryption().Encrypt(text, testing_state::kKeyWord); }
+  void saveStore(const std::string& marker) {
+    GameDataScript::playerData.SaveString("Marker", marker);
+    ASSERT_TRUE(files().SaveGameToLocalFile());
+  }
+};
+
+TEST_F(GameFileManagerTest, PathsAreInTheDataFolder) {
+  EXPECT_EQ(save(), dir.string() + "/qzvt_00.sav");
+  EXPECT_EQ(backup(0), dir.string() + "/qzvt_0.bkp");
+  EXPECT_EQ(backup(2), dir.string() + "/qzvt_2.bkp");
+  EXPECT_EQ(files().keyWord, testing_state::kKeyWord);
+}
+
+TEST_F(GameFileManagerTest, RotationAfterThreeSavesFromNoFiles) {
+  saveStore("first");
+  EXPECT_TRUE(exists(backup(0)));
+  EXPECT_FALSE(exists(backup(1)));
+  saveStore("second");
+  EXPECT_TRUE(exists(backup(1)));
+  EXPECT_FALSE(exists(backup(2)));
+  saveStore("third");
+  EXPECT_EQ(decrypt(backup(2)), "Marker|first");
+  EXPECT_EQ(decrypt(backup(1)), "Marker|second");
+  EXPECT_EQ(decrypt(backup(0)), "Marker|third");
+  EXPECT_EQ(readFile(save()), readFile(backup(0)));
+  EXPECT_TRUE(platform::Log::Contains(">>> Game Saved: " + save()));
+  EXPECT_FALSE(exists(save() + ".NOENC.txt"));  // only inside the editor
+}
+
+TEST_F(GameFileManagerTest, SaveFileIsOneBase64Line) {
+  saveStore("x");
+  std::string content = readFile(save());
+  EXPECT_EQ(content.find('\n'), std::string::npos);
+  EXPECT_TRUE(platform::base::Base64Decode(content));
+}
+
+TEST_F(GameFileManagerTest, CorruptionTest) {
+  struct Case {
+    const char* what;
+    std::string content;
+    bool good;
+  } cases[] = {
+      {"good", encrypted("A|1"), true},
+      {"empty", "", false},
+      {"not Base64", "%%%%", false},
+      {"IV only", platform::base::Base64Encode(std::vector<std::uint8_t>(8, 1)), false},
+      {"other pass phrase", *game::DESEncryption().Encrypt("A|1", "Zz9yYx8wWv7uUt6sSr5q"), false},
+      {"invalid UTF-8 inside", encrypted("A|\xff"), false},
+  };
+  for (const Case& c : cases) {
+    writeFile(save(), c.content);
+    EXPECT_EQ(files().CheckFileNotCorrupt(save()), c.good) << c.what;
+  }
+  EXPECT_FALSE(files().CheckFileNotCorrupt(dir.string() + "/missing.sav"));
+}
+
+TEST_F(GameFileManagerTest, CorruptSaveAndBackup0RestoreBackup1) {
+  makeConsoles();
+  writeFile(save(), "damaged");
+  writeFile(backup(0), "also damaged");
+  writeFile(backup(1), encrypted("Marker|one"));
+  writeFile(backup(2), encrypted("Marker|two"));
+  EXPECT_TRUE(files().CheckSaveFileExist());
+  EXPECT_EQ(decrypt(save()), "Marker|one");
+  EXPECT_EQ(consoleLines("title"), (std::vector<std::string>{"[SYS] Corrupt Local Save File...", "[SYS] Backup Loaded..."}));
+  EXPECT_TRUE(platform::Log::Contains(">>> Corrupt Local Save File..."));
+  EXPECT_TRUE(platform::Log::Contains(">>> Backup Loaded..."));
+  EXPECT_EQ(platform::Log::Count(platform::LogLevel::Error), 1);
+}
+
+TEST_F(GameFileManagerTest, MissingSaveWithAGoodBackupIsRestoredQuietly) {
+  makeConsoles();
+  writeFile(backup(0), encrypted("Marker|zero"));
+  EXPECT_TRUE(files().CheckSaveFileExist());
+  EXPECT_EQ(decrypt(save()), "Marker|zero");
+  EXPECT_EQ(consoleLines("title"), (std::vector<std::string>{"[SYS] Backup Loaded..."}));
+}
+
+TEST_F(GameFileManagerTest, NoFilesMeansNoSaveAndNothingPrinted) {
+  makeConsoles();
+  platform::Log::Clear();
+  EXPECT_FALSE(files().CheckSaveFileExist());
+  EXPECT_TRUE(platform::Log::Lines().empty());
+}
+
+TEST_F(GameFileManagerTest, CorruptSaveWithoutGoodBackupStaysAndMovesToBackup1OnTheNextSave) {
+  writeFile(save(), "damaged");
+  writeFile(backup(0), "damaged too");
+  EXPECT_FALSE(files().CheckSaveFileExist());
+  EXPECT_EQ(readFile(save()), "damaged");
+  saveStore("fresh");
+  EXPECT_EQ(readFile(backup(1)), "damaged");
+  EXPECT_EQ(decrypt(save()), "Marker|fresh");
+}
+
+TEST_F(GameFileManagerTest, LoadGameFromFile) {
+  makeConsoles();
+  writeFile(save(), encrypted("A|1\nTimeSaved|02/03/2026 10:00:00"));
+  files().LoadGameFromFile();
+  EXPECT_EQ(GameDataScript::playerData.GetString("A"), "1");
+  EXPECT_TRUE(files().isFileLoaded);
+  // Loaded once until the guard is reset.
+  writeFile(save(), encrypted("A|2"));
+  files().LoadGameFromFile();
+  EXPECT_EQ(GameDataScript::playerData.GetString("A"), "1");
+  files().ResetFileLoading();
+  files().LoadGameFromFile();
+  EXPECT_EQ(GameDataScript::playerData.GetString("A"), "2");
+  // A corrupt file leaves the store as it was.
+  files().ResetFileLoading();
+  writeFile(save(), "junk");
+  files().LoadGameFromFile();
+  EXPECT_EQ(GameDataScript::playerData.GetString("A"), "2");
+  EXPECT_FALSE(files().isFileLoaded);
+  std::filesystem::remove(save());
+  files().LoadGameFromFile();
+  EXPECT_TRUE(platform::Log::Contains(">>> Game File not found: " + save()));
+  EXPECT_EQ(consoleLines("mini"),
+            (std::vector<std::string>{"LoadGameFromFile Success", ">>> ", "LoadGameFromFile Success", ">>> ",
+                                      "LoadGameFromFile Fail, Corrupted", ">>> ", "Game File not found.", ">>> "}));
+}
+
+TEST_F(GameFileManagerTest, LoadGameDataChecksRestoresAndLoads) {
+  writeFile(save(), "junk");
+  writeFile(backup(0), encrypted("A|backup"));
+  files().isFileLoaded = true;  // a reload resets the guard itself
+  GameDataScript::LoadGameData();
+  EXPECT_EQ(GameDataScript::playerData.GetString("A"), "backup");
+}
+
+TEST_F(GameFileManagerTest, LoadGameFromData) {
+  std::string text = encrypted("A|cloud");
+  files().LoadGameFromData(GameDataScript::GetByteArray(text));
+  EXPECT_EQ(GameDataScript::playerData.GetString("A"), "cloud");
+  files().ResetFileLoading();
+  files().LoadGameFromData(GameDataScript::GetByteArray(std::string_view("junk")));
+  EXPECT_EQ(GameDataScript::playerData.GetString("A"), "cloud");
+}
+
+TEST_F(GameFileManagerTest, SaveReportsToThePauseConsole) {
+  makeConsoles();
+  saveStore("x");
+  EXPECT_EQ(consoleLines("pause"), (std::vector<std::string>{"[SYS] Game Saved"}));
+}
+
+TEST_F(GameFileManagerTest, AFailedWriteIsReportedAndKeepsTheOldFiles) {
+  makeConsoles();
+  saveStore("old");
+  platform::Log::Clear();
+  std::string target = save();
+  platform::File::SetFaultHook([target](platform::File::WriteStep step, const std::string& path) {
+    return step == platform::File::WriteStep::Write && path == target;  // a full disk for the save file only
+  });
+  GameDataScript::playerData.SaveString("Marker", "new");
+  EXPECT_FALSE(files().SaveGameToLocalFile());
+  platform::File::SetFaultHook({});
+  EXPECT_EQ(decrypt(save()), "Marker|old");
+  EXPECT_EQ(decrypt(backup(0)), "Marker|old");
+  EXPECT_TRUE(platform::Log::Contains(">>> Game Save Failed: " + save()));
+  EXPECT_FALSE(platform::Log::Contains(">>> Game Saved: "));
+  EXPECT_EQ(consoleLines("pause"), (std::vector<std::string>{"[SYS] Game Save Failed"}));
+}
+
+TEST_F(GameFileManagerTest, NoPassPhraseMeansNoSave) {
+  platform::ProjectSettings::current().settings.erase("keyWord");
+  game::GameFileManager::ResetInstance();
+  EXPECT_FALSE(files().SaveGameToLocalFile());
+  EXPECT_FALSE(exists(save()));
+  platform::ProjectSettings::current().settings["keyWord"] = testing_state::kKeyWord;
+}
+
+TEST_F(GameFileManagerTest, EditorBuildsAlsoWriteThePlainCopy) {
+  platform::Application::setIsEditor(true);
+  saveStore("plain");
+  platform::Application::setIsEditor(false);
+  EXPECT_EQ(readFile(save() + ".NOENC.txt"), "Marker|plain");
+}
+
+TEST_F(GameFileManagerTest, DeletingFilesReportsHalfASecondLater) {
+  makeConsoles();
+  writeFile(backup(1), "x");
+  writeFile(save(), "x");
+  GameDataScript::DeleteBackupData();
+  GameDataScript::DeleteLocalData();
+  EXPECT_FALSE(exists(backup(1)));
+  EXPECT_FALSE(exists(save()));
+  EXPECT_TRUE(consoleLines("mini").empty());
+  engine->RunSeconds(0.6f);
+  EXPECT_EQ(consoleLines("mini"), (std::vector<std::string>{"1 Backup Deleted!", ">>> ", "Local Save Deleted!", ">>> "}));
+  platform::Log::Clear();
+  GameDataScript::DeleteBackupData();
+  engine->RunSeconds(0.6f);
+  EXPECT_EQ(consoleLines("mini"), (std::vector<std::string>{"0 Backup Deleted!", ">>> "}));
+}
+
+TEST_F(GameFileManagerTest, UncalledHelpers) {
+  EXPECT_TRUE(files().CreateBlankSaveFile());
+  EXPECT_EQ(readFile(save()), "");
+  EXPECT_FALSE(files().CreateLocalSaveBackup(dir.string() + "/none", backup(0)));
+  EXPECT_TRUE(files().CreateLocalSaveBackup(save(), backup(0)));
+  EXPECT_TRUE(files().GetEncryptedSaveData());
+}
+
+}  // namespace
