@@ -1,0 +1,27 @@
+// Hit-reaction message receivers of a robot.
+#include "enemies/AI_Animations.h"
+
+#include "platform/core/Fields.h"
+
+namespace game {
+
+HC_REGISTER_COMPONENT(AI_Animations)
+
+void AI_Animations::Register(platform::TypeBuilder<AI_Animations>& t) {
+  t.handler("HitBodyPartsAnimRoutine", &AI_Animations::HitBodyPartsAnimRoutine);
+  t.handler("HitPushBackAnim", &AI_Animations::HitPushBackAnim);
+  t.handler("BodyGroundHitAnimRoutine", &AI_Animations::BodyGroundHitAnimRoutine);
+}
+
+void AI_Animations::HitBodyPartsAnimRoutine(int hitPartCode) {
+  lastHitPart = hitPartCode;
+  ++attackHitCounter;
+}
+
+void AI_Animations::HitPushBackAnim() { ++attackHitCounter; }
+
+void AI_Animations::BodyGroundHitAnimRoutine(int hitPartCode) { lastHitPart = hitPartCode; }
+
+void AI_Animations::Fields(platform::FieldVisitor& v) { v("attackHitCounter", attackHitCounter); }
+
+}  // namespace game

@@ -1,0 +1,107 @@
+// The pulsing colour fill: per-frame alpha steps between 0 and the fill's alpha.
+#include "interaction/OutlineFillColor.h"
+
+#include "interaction/MaterialsCollection.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/render/Material.h"
+#include "platform/render/Renderer.h"
+
+namespace game {
+
+using namespace platform;
+
+HC_REGISTER_COMPONENT(OutlineFillColor)
+
+namespace {
+float zTestOf(OutlineFillColor::Mode m) {
+  switch (m) {
+    case OutlineFillColor::Mode::OutlineAll:
+    case OutlineFillColor::Mode::OutlineAndSilhouette: return 8;
+    case OutlineFillColor::Mode::OutlineVisible: return 4;
+    case OutlineFillColor::Mode::OutlineHidden:
+    case OutlineFillColor::Mode::SilhouetteOnly: return 5;
+  }
+  return 4;
+}
+
+Material* sharedFill() {
+  static Ref<Material> cached;  // found once, like every user of the collection
+  if (!cached)
+    if (MaterialsCollection* mc = MaterialsCollection::Find())
+      cached = MaterialsCollection::Resolve(mc->outlineFillColorMaterial);
+  return cached.get();
+}
+}  // namespace
+
+OutlineFillColor::OutlineFillColor() = default;
+OutlineFillColor::~OutlineFillColor() = default;
+
+void OutlineFillColor::Awake() {
+  for (Renderer* r : GetComponentsInChildren<Renderer>(true)) renderers_.emplace_back(r);
+  if (Material* shared = sharedFill()) material_ = shared->Instantiate();
+  else material_ = std::make_unique<Material>("OutlineFillColor (Instance)");
+  material_->setName("OutlineFillColor (Instance)");
+  outlineMode = Mode::OutlineVisible;
+}
+
+void OutlineFillColor::OnEnable() {
+  for (auto& ref : renderers_) {
+    Renderer* r = ref.get();
+    if (!r) continue;
+    // Weapons held within the model keep their own look.
+    if (&r->gameObject() != &gameObject() && r->gameObject().name().find("W_") != std::string::npos)
+      continue;
+    r->AddMaterial(material_.get());
+  }
+  defaultAlpha_ = fillColor_.a;
+  UpdateMaterialProperties();
+}
+
+void OutlineFillColor::OnDisable() {
+  for (auto& ref : renderers_) {
+    Renderer* r = ref.get();
+    if (!r) break;
+    r->RemoveMaterial(material_.get());
+  }
+}
+
+void OutlineFillColor::SetFillColor(Color c) {
+  fillColor_ = c;
+  defaultAlpha_ = c.a;
+  UpdateMaterialProperties();
+}
+
+void OutlineFillColor::SetSilhouetteMode() {
+  outlineMode = Mode::SilhouetteOnly;
+  UpdateMaterialProperties();
+}
+
+void OutlineFillColor::UpdateMaterialProperties() {
+  if (!material_) return;
+  material_->SetColor("_OutlineColor", fillColor_);
+  material_->SetFloat("_ZTest", zTestOf(outlineMode));
+}
+
+void OutlineFillColor::Update() {
+  if (fadeCycleMultiplier <= 0) return;
+  float a = lerpColorAlpha + (goingUp ? fadeCycleMultiplier : -fadeCycleMultiplier);
+  float top = readyForDestruction ? 0 : defaultAlpha_;
+  if (a >= top) goingUp = false;
+  else if (a <= 0) goingUp = true;
+  lerpColorAlpha = a;
+  fillColor_.a = a;
+  if (material_) material_->SetColor("_OutlineColor", fillColor_);
+}
+
+void OutlineFillColor::FadeToDestroy() {
+  if (fading_) return;
+  fading_ = true;
+  Log::Info(">>> RemoveRedColorFill");
+  readyForDestruction = true;
+  Destroy(this, 0.5f);
+}
+
+void OutlineFillColor::JustDestroy() { Destroy(this); }
+
+}  // namespace game
