@@ -1,0 +1,145 @@
+// Body state on the bundled robot body: limb loss after the frame, hand
+// weapons dropped, a lost leg fells the body, death when the torso is spent.
+#include "body/HumanoidDamageSys.h"
+
+#include "body/BodyTestSupport.h"
+#include "body/LifeSys.h"
+#include "enemies/AI_MainControl.h"
+#include "enemies/AI_Weapons.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Rigidbody.h"
+#include "state/GameDataScript.h"
+
+namespace {
+
+using namespace platform;
+using namespace game;
+using body_testing::BodyTest;
+
+class HumanoidDamageSysTest : public BodyTest {
+ protected:
+  void SetUp() override {
+    BodyTest::SetUp();
+    loadCatalogue();
+    body = makeBody("Robot");
+    ASSERT_NE(body, nullptr);
+    ASSERT_TRUE(body->GetPartsManager()->isInitialized);
+    limbs = body->GetPartsManager();
+    weapons = body->GetComponent<AI_Weapons>();
+    knife = &engine->CreateObject("W_Knife_01", &body->transform());
+    gun = &engine->CreateObject("W_Pistol_01", &body->transform());
+    weapons->currentKnife = knife;
+    weapons->currentPistol = gun;
+    weapons->currentWeapon = gun;
+  }
+  HumanoidDamageSys* body = nullptr;
+  LimbsPartManager* limbs = nullptr;
+  AI_Weapons* weapons = nullptr;
+  GameObject* knife = nullptr;
+  GameObject* gun = nullptr;
+};
+
+TEST_F(HumanoidDamageSysTest, WearsItsFirstModelSetWithCatalogueLives) {
+  EXPECT_EQ(limbs->GetLimbsInUse(),
+            "Model_P_00-head,Model_P_00-torso,Model_P_00-armL,Model_P_00-armR,Model_P_00-legL,Model_P_00-legR");
+  EXPECT_EQ(LifeListText(body->GetLimbLifeValues()), "300,600,400,400,450,450");
+  EXPECT_TRUE(limbs->abilityManager.comboAbilities.sp_RecoilAbsorb) << "dampers on both arms";
+}
+
+TEST_F(HumanoidDamageSysTest, ALimbAtZeroIsDetachedAfterTheFrameNotInsideTheHit) {
+  body->colliderHead->BulletHit(500, false);
+  EXPECT_EQ(body->colliderHead->lifeValue, 0);
+  EXPECT_FALSE(body->isHeadDetached) << "the hit only lowers the life";
+  engine->Frame();
+  EXPECT_TRUE(body->isHeadDetached);
+  EXPECT_EQ(limbs->partIDs_inUse[0], "None");
+  EXPECT_FALSE(body->colliderHead->GetCollider()->enabled());
+  EXPECT_FALSE(body->lifeSystem->isDead) << "a robot without noHeadDeath lives on";
+  EXPECT_FALSE(limbs->abilityManager.activeHeadAbilities.hd_TargetInfo);
+}
+
+TEST_F(HumanoidDamageSysTest, LosingAnArmDropsWhatThatHandHeld) {
+  struct Case {
+    bool left;
+    bool knifeDropped, gunDropped;
+  } cases[] = {{false, false, true}, {true, true, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.left ? "left arm" : "right arm");
+    (c.left ? body->colliderArmLL : body->colliderArmRU)->MeleeHit(9999);
+    engine->Frame();
+    EXPECT_TRUE(c.left ? body->isArmLDetached : body->isArmRDetached);
+    EXPECT_EQ(knife->transform().parent() == nullptr, c.knifeDropped);
+    EXPECT_EQ(gun->transform().parent() == nullptr, c.gunDropped);
+    EXPECT_EQ(weapons->weaponType, 0);
+  }
+  EXPECT_EQ(LifeListText(body->GetLimbLifeValues()), "300,600,0,0,450,450");
+}
+
+TEST_F(HumanoidDamageSysTest, LosingALegFellsTheBodyUnlessBypassed) {
+  body->BypassImmobilization(1);
+  body->colliderLegLU->MeleeHit(9999);
+  engine->Frame();
+  EXPECT_TRUE(body->isLegLDetached);
+  EXPECT_FALSE(body->isImmobilized) << "a hand drop keeps it standing";
+  engine->RunSeconds(1.1f);
+  auto* rb = body->gameObject().AddComponent<Rigidbody>();
+  rb->setIsKinematic(true);
+  rb->setUseGravity(false);
+  body->colliderLegRL->MeleeHit(9999);
+  engine->Frame();
+  EXPECT_TRUE(body->isLegRDetached);
+  EXPECT_TRUE(body->isImmobilized);
+  EXPECT_FALSE(rb->isKinematic()) << "the body falls";
+  EXPECT_TRUE(rb->useGravity());
+}
+
+TEST_F(HumanoidDamageSysTest, ASpentTorsoKillsTheRobot) {
+  body->colliderTorso->BulletHit(9999, false);
+  engine->Frame();
+  EXPECT_TRUE(body->isTorsoDetached);
+  EXPECT_TRUE(body->lifeSystem->isDead);
+  EXPECT_EQ(body->gameObject().tag(), "DeadTag");
+  EXPECT_EQ(limbs->modelType, LimbsPartManager::LimbsModelType::Passive);
+  EXPECT_FALSE(body->GetComponent<AI_MainControl>()->enabled());
+  EXPECT_EQ(knife->transform().parent(), nullptr);
+  EXPECT_EQ(gun->transform().parent(), nullptr);
+  EXPECT_EQ(body->lifeSystem->mapMarkerColor, LifeSys::mapMarkerColorDead);
+  engine->RunSeconds(1.1f);
+  EXPECT_EQ(body->colliderTorso->gameObject().tag(), "ObjectTag");
+  std::vector<int> saved;
+  ASSERT_TRUE(GameDataScript::GetBodyLife("0", saved));
+  EXPECT_EQ(saved[1], 0);
+}
+
+TEST_F(HumanoidDamageSysTest, DroppingALimbLeavesALooseCopyWithItsLife) {
+  body->colliderArmRL->lifeValue = 123;
+  body->DropLimbIndex(3, false);
+  EXPECT_EQ(body->colliderArmRU->lifeValue, 0);
+  engine->Frame();
+  EXPECT_TRUE(body->isArmRDetached);
+  GameObject* loose = nullptr;
+  for (auto& go : engine->objects())
+    if (go->name().find("Model_P_00_ArmR") != std::string::npos && !go->transform().parent()) loose = go.get();
+  ASSERT_NE(loose, nullptr);
+  EXPECT_EQ(loose->GetComponent<A_HitCollissions>()->lifeValue, 123);
+  EXPECT_TRUE(loose->GetComponent<Collider>()->enabled());
+  EXPECT_FALSE(loose->GetComponent<Rigidbody>()->isKinematic());
+  body->DropLimbIndex(3, false);  // already gone: nothing more
+  engine->Frame();
+}
+
+TEST_F(HumanoidDamageSysTest, AWorldBodyWithEveryLimbGoneButALiveTorsoBecomesALooseTorso) {
+  Ref<GameObject> self = &body->gameObject();
+  for (auto* c : {body->colliderHead.get(), body->colliderArmLU.get(), body->colliderArmRU.get(),
+                  body->colliderLegLU.get(), body->colliderLegRU.get()})
+    c->MeleeHit(9999);
+  engine->Frame();  // the swap is decided while polling; the object goes at the frame's end
+  EXPECT_FALSE(self) << "the body made way for a loose torso";
+  bool looseTorso = false;
+  for (auto& go : engine->objects())
+    if (go->name().find("Model_P_00_Torso") != std::string::npos && !go->transform().parent())
+      looseTorso = go->GetComponent<A_HitCollissions>()->lifeValue == 600;
+  EXPECT_TRUE(looseTorso);
+}
+
+}  // namespace
