@@ -2,6 +2,7 @@
 #include "body/LimbsPartManager.h"
 
 #include "body/A_HitCollissions.h"
+#include "body/BodyLimbSaveState.h"
 #include "body/CharacterMeshParts.h"
 #include "body/HumanoidDamageSys.h"
 #include "body/LimbAbilities.h"
@@ -165,8 +166,12 @@ GameObject* LimbsPartManager::DropCurrentLimb(int limbIndex, int lifeValue) {
     limb->transform().SetPositionAndRotation(place.position(), limbIndex <= 1 ? transform().rotation()
                                                                               : place.rotation());
     if (limbIndex == 1)
-      if (auto* info = limb->GetComponent<ObjectTypeScript>())
+      if (auto* info = limb->GetComponent<ObjectTypeScript>()) {
+        // A loose torso keeps its body's save id, under which its entries are kept.
+        if (modelType != LimbsModelType::Player)
+          if (auto* save = GetComponent<BodyLimbSaveState>()) info->objectID = save->uID;
         if (lifeValue <= 0 && info->objectName.find("Damaged") == std::string::npos) info->objectName += " (Damaged)";
+      }
   }
   abilityManager.RemoveLimbAbilityRef(limbIndex);
   RemoveLimbData(limbIndex);

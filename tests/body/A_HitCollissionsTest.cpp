@@ -80,6 +80,10 @@ TEST_F(HitColliderTest, MeleeAndMessageHitsUseTheSameArithmetic) {
   hit->UseDamage(25);
   EXPECT_EQ(hit->lifeValue, 465);
   EXPECT_EQ(anims->attackHitCounter, 1) << "wear is silent";
+  hit->gameObject().SendMessage("HitPushBack", 30);
+  EXPECT_EQ(hit->lifeValue, 455);
+  EXPECT_EQ(anims->attackHitCounter, 2) << "the push-back reaction";
+  EXPECT_EQ(anims->lastHitPart, 3);
 }
 
 TEST_F(HitColliderTest, DeathWithLiveTorsoNeverRaisesALife) {

@@ -3,7 +3,9 @@
 #include "body/HumanoidDamageSys.h"
 
 #include "body/BodyTestSupport.h"
+#include "body/BodyLimbSaveState.h"
 #include "body/LifeSys.h"
+#include "interaction/ObjectTypeScript.h"
 #include "enemies/AI_MainControl.h"
 #include "enemies/AI_Weapons.h"
 #include "platform/physics/Collider.h"
@@ -140,6 +142,26 @@ TEST_F(HumanoidDamageSysTest, AWorldBodyWithEveryLimbGoneButALiveTorsoBecomesALo
     if (go->name().find("Model_P_00_Torso") != std::string::npos && !go->transform().parent())
       looseTorso = go->GetComponent<A_HitCollissions>()->lifeValue == 600;
   EXPECT_TRUE(looseTorso);
+}
+
+TEST_F(HumanoidDamageSysTest, ALooseTorsoDiesOnItsOwnAndTakesItsSaveEntriesAlong) {
+  body->GetComponent<BodyLimbSaveState>()->uID = "Wreck01";
+  GameDataScript::SaveBodyLife("Wreck01", {0, 600, 0, 0, 0, 0});
+  GameObject* torso = limbs->DropCurrentLimb(1, 80);
+  ASSERT_NE(torso, nullptr);
+  Ref<GameObject> ref = torso;
+  auto* hit = torso->GetComponent<A_HitCollissions>();
+  EXPECT_EQ(torso->GetComponent<ObjectTypeScript>()->objectID, "Wreck01");
+  engine->RunSeconds(3.1f);  // past its start-up silence
+  hit->BulletHit(100, false);
+  EXPECT_TRUE(Log::Contains("Robot is Dead Model_P_00_Torso"));
+  std::vector<int> saved;
+  EXPECT_FALSE(GameDataScript::GetBodyLife("Wreck01", saved));
+  EXPECT_TRUE(hit->isDead);
+  engine->RunSeconds(3.5f);
+  EXPECT_TRUE(ref) << "lies 3 s, then 1 s while its effects play";
+  engine->RunSeconds(1.0f);
+  EXPECT_FALSE(ref);
 }
 
 }  // namespace
