@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <vector>
 #include "platform/core/Ref.h"
+#include "platform/math/Bounds.h"
 #include "platform/math/Vector.h"
 
 namespace platform {
@@ -33,16 +34,6 @@ enum RigidbodyConstraints : int {
 
 // What a character move touched.
 enum CollisionFlags : int { CollidedNone = 0, CollidedSides = 1, CollidedAbove = 2, CollidedBelow = 4 };
-
-struct Bounds {
-  Vector3 center;
-  Vector3 extents;  // half the size
-  Vector3 size() const { return extents * 2.0f; }
-  Vector3 min() const { return center - extents; }
-  Vector3 max() const { return center + extents; }
-  bool Contains(Vector3 p) const;
-  bool Intersects(const Bounds& o) const;
-};
 
 struct RaycastHit {
   Vector3 point;

@@ -1,5 +1,6 @@
-// Rays and axis-aligned boxes, as cameras and renderers hand them out.
+// Rays, as cameras hand them out (boxes are in math/Bounds.h).
 #pragma once
+#include "platform/math/Bounds.h"
 #include "platform/math/Vector.h"
 
 namespace platform {
@@ -10,20 +11,6 @@ struct Ray {
   Ray() = default;
   Ray(Vector3 o, Vector3 d) : origin(o), direction(d.normalized()) {}
   Vector3 GetPoint(float distance) const { return origin + direction * distance; }
-};
-
-struct Bounds {
-  Vector3 center;
-  Vector3 size;
-  Bounds() = default;
-  Bounds(Vector3 c, Vector3 s) : center(c), size(s) {}
-  Vector3 extents() const { return size * 0.5f; }
-  Vector3 min() const { return center - extents(); }
-  Vector3 max() const { return center + extents(); }
-  bool Contains(Vector3 p) const {
-    const Vector3 lo = min(), hi = max();
-    return p.x >= lo.x && p.x <= hi.x && p.y >= lo.y && p.y <= hi.y && p.z >= lo.z && p.z <= hi.z;
-  }
 };
 
 }  // namespace platform

@@ -85,7 +85,7 @@ Bounds Renderer::bounds() const {
     lo = Vector3::Min(lo, w);
     hi = Vector3::Max(hi, w);
   }
-  return Bounds((lo + hi) * 0.5f, hi - lo);
+  return Bounds::FromCenterSize((lo + hi) * 0.5f, hi - lo);
 }
 
 }  // namespace platform

@@ -77,9 +77,9 @@ TEST_F(RendererTest, BoundsFollowTheTransform) {
   const Bounds b = r.bounds();
   EXPECT_NEAR(b.center.x, 10, 1e-4f);
   EXPECT_NEAR(b.center.y, 2, 1e-4f);
-  EXPECT_NEAR(b.size.x, 4, 1e-4f);  // the long local z now lies along x
-  EXPECT_NEAR(b.size.y, 4, 1e-4f);
-  EXPECT_NEAR(b.size.z, 2, 1e-4f);
+  EXPECT_NEAR(b.size().x, 4, 1e-4f);  // the long local z now lies along x
+  EXPECT_NEAR(b.size().y, 4, 1e-4f);
+  EXPECT_NEAR(b.size().z, 2, 1e-4f);
   EXPECT_TRUE(b.Contains({11.9f, 3.9f, 0.9f}));
   EXPECT_FALSE(b.Contains({10, 4.1f, 0}));
 }
