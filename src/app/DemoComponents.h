@@ -2,6 +2,7 @@
 // a scene loader for the boot scene and a heartbeat that logs on a timer.
 #pragma once
 #include "platform/core/Component.h"
+#include "platform/math/Vector.h"
 
 namespace app {
 
@@ -47,6 +48,20 @@ class DemoAnimReceiver : public platform::Component {
   void Footstep(int foot);
   void Value(float v);
   void Done(std::string what);
+};
+
+}  // namespace app
+
+namespace app {
+
+// Sends its object's navigation agent to `target` and logs when it arrives.
+class DemoWalker : public platform::Component {
+  HC_COMPONENT(DemoWalker, platform::Component)
+  platform::Vector3 target;
+  bool arrived = false;
+  void Start() override;
+  void Update() override;
+  void Fields(platform::FieldVisitor& v) override;
 };
 
 }  // namespace app
