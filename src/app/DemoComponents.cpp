@@ -3,7 +3,6 @@
 #include "platform/anim/Animator.h"
 #include "platform/core/Fields.h"
 #include "platform/core/Log.h"
-#include "platform/core/SceneManager.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "platform/nav/NavAgent.h"
@@ -13,25 +12,9 @@ namespace app {
 
 using namespace platform;
 
-HC_REGISTER_COMPONENT(BootLoader)
 HC_REGISTER_COMPONENT(Heartbeat)
 HC_REGISTER_COMPONENT(DemoAnimReceiver)
 HC_REGISTER_COMPONENT(DemoWalker)
-
-void BootLoader::Register(TypeBuilder<BootLoader>& t) { t.routine("LoadDelay", &BootLoader::LoadDelay); }
-
-void BootLoader::Start() { StartRoutine("LoadDelay", delay); }
-
-Routine BootLoader::LoadDelay(float seconds) {
-  co_await Wait(seconds);
-  Log::Info(">>> Loading scene " + std::to_string(nextScene));
-  SceneManager::LoadScene(nextScene);
-}
-
-void BootLoader::Fields(FieldVisitor& v) {
-  v("nextScene", nextScene);
-  v("delay", delay);
-}
 
 void Heartbeat::Update() {
   timer_ += Time::deltaTime();
