@@ -1,9 +1,25 @@
 // The road of one shot: weapon -> bullet emitter -> particle hit -> the hit
 // part's life, with the shooter's own colliders and walls in the way.
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
+
 #include "weapons/GeneralBullet.h"
 #include "weapons/WeaponFixture.h"
 
 namespace weapons_test {
+
+// Stands for a special bullet effect: keeps the travel distance it is told.
+class TravelRecorder : public Component {
+  HC_COMPONENT(TravelRecorder, Component)
+  float bulletTravelDistance = -1;
+  void SetBulletTravelDistance(float d) { bulletTravelDistance = d; }
+  static void Register(TypeBuilder<TravelRecorder>& t) {
+    t.handler("SetBulletTravelDistance", &TravelRecorder::SetBulletTravelDistance);
+  }
+};
+HC_REGISTER_COMPONENT(TravelRecorder)
+
 namespace {
 
 class WeaponShotTest : public WeaponTest {
@@ -98,6 +114,50 @@ TEST_F(WeaponShotTest, AWallStopsTheBulletButStillSoundsAndTagsTheHit) {
   EXPECT_EQ(enemy.torso->lifeValue, 500);
   EXPECT_EQ(Plays("Bullet_Hit"), 1);
   EXPECT_NE(GameObject::Find("NoiseTagBulletHit"), nullptr);
+}
+
+// A copy of the bundled assets with a special effect template added.
+class SpecialBulletTest : public WeaponShotTest {
+ protected:
+  void SetUp() override {
+    namespace fs = std::filesystem;
+    saved = Application::assetsPath();
+    dir = fs::temp_directory_path() / ("hc-weapons-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::copy(saved, dir, fs::copy_options::recursive);
+    std::ofstream(dir / "templates" / "TestEffect.json")
+        << R"({"name": "TestEffect", "components": [{"type": "TravelRecorder"}]})";
+    Application::setAssetsPath(dir.string());
+    WeaponShotTest::SetUp();
+  }
+  void TearDown() override {
+    WeaponShotTest::TearDown();
+    Application::setAssetsPath(saved);
+    std::filesystem::remove_all(dir);
+  }
+  std::string saved;
+  std::filesystem::path dir;
+};
+
+TEST_F(SpecialBulletTest, TheEffectSpawnsAtTheHitAndIsToldTheDistanceFromTheMuzzle) {
+  GameObject& shooter = Holder("Shooter", {0, 0, 0});
+  WeaponType& w = Weapon("W_Rifle_AR556", shooter);
+  GameObject& wall = engine.CreateObject("Wall");
+  wall.transform().setPosition({0, 1.2f, 20.85f});
+  wall.AddComponent<BoxCollider>()->setSize({4, 4, 0.5f});
+  w.transform().LookAt({0, 1.2f, 30});
+  engine.RunFrames(1);
+  ASSERT_TRUE(w.ShootGun({0, 1.2f, 30}));
+  GameObject* bullet = GameObject::Find("Bullet_Rifle");
+  ASSERT_NE(bullet, nullptr);
+  bullet->GetComponent<game::GeneralBullet>()->spBulletEffectParticle = "TestEffect";
+  engine.RunFrames(30);
+
+  GameObject* effect = GameObject::Find("TestEffect");
+  ASSERT_NE(effect, nullptr);
+  // Muzzle at z 0.6, wall face at z 20.6.
+  EXPECT_NEAR(effect->transform().position().z, 20.6f, 0.01f);
+  EXPECT_NEAR(effect->GetComponent<TravelRecorder>()->bulletTravelDistance, 20, 0.01f);
 }
 
 }  // namespace
