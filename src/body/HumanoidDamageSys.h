@@ -51,7 +51,10 @@ class HumanoidDamageSys : public platform::Component {
   void EnableAllColliders(bool enable);
   void DisableAllColliders(float duration);
   void ChangeLayerAllColliders(int layer);
+  // Every weapon stuck in the body is dropped (the player's ignore the player a moment).
   void RemoveEmbededWeaponsOnLimbs();
+  void RemoveEmbededWeaponsOnLimbsIgnorePlayerLayer();
+  void RemoveEmbededWeaponsOnLimbsAI();
   void BypassImmobilization(float time);
   void SaveBodyLifeAndPos();
   void SaveBodyLifeAndPosDelay(float delay);
@@ -93,6 +96,7 @@ class HumanoidDamageSys : public platform::Component {
   void TorsoCheck();
   void FallDownRagdollOnDeath();
   void DropEmbeddedWeapons(A_HitCollissions* collider);
+  void DropEmbeddedWeapons(A_HitCollissions* collider, bool ignorePlayer);
   void SetLimbColliderTags(const std::string& tag);
   bool isAIBody() const;
   bool isPlayerBody() const;
