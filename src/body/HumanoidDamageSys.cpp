@@ -161,9 +161,7 @@ void enableCollider(A_HitCollissions* c, bool on) {
   if (!c) return;
   if (Collider* col = c->GetCollider()) col->setEnabled(on);
 }
-}  // namespace
 
-namespace {
 void logLimbLost(const GameObject& body, int slot) {
   static constexpr const char* kLimbNames[] = {"head", "torso", "left arm", "right arm", "left leg", "right leg"};
   Log::Info(body.name() + " lost " + kLimbNames[slot]);
