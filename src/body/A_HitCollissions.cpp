@@ -8,6 +8,7 @@
 #include "body/LimbsCollection.h"
 #include "interaction/ObjectTypeScript.h"
 #include "interaction/OutlineFillColor.h"
+#include "platform/tween/Tween.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Fields.h"
@@ -416,24 +417,22 @@ void A_HitCollissions::LateUpdate() {
 
 void A_HitCollissions::PlayHitShakeAnim() {
   if (!isWeapon() || isAnimating) return;
-  StartRoutine(HitShakeRoutine());
-}
-
-Routine A_HitCollissions::HitShakeRoutine() {
   isAnimating = true;
   localRot = transform().localRotation();
-  Quaternion turned = localRot * Quaternion::Euler(4, 4, -4);
-  for (float t = 0; t < 0.2f; t += Time::deltaTime()) {
-    float e = -(std::cos(3.14159265f * t / 0.2f) - 1) / 2;  // in-out sine
-    transform().setLocalRotation(Quaternion::Slerp(localRot, turned, e));
-    co_await NextFrame();
-  }
-  for (float t = 0; t < 0.4f; t += Time::deltaTime()) {
-    transform().setLocalRotation(Quaternion::Slerp(turned, localRot, t / 0.4f));
-    co_await NextFrame();
-  }
-  transform().setLocalRotation(localRot);
-  isAnimating = false;
+  Vector3 turned = (localRot * Quaternion::Euler(4, 4, -4)).eulerAngles();
+  Ref<A_HitCollissions> self(this);
+  Tween::RotateLocal(gameObject(), turned, 0.2f)
+      .setEase(Ease::InOutSine)
+      .setOnComplete([self] {
+        if (!self) return;
+        Tween::RotateLocal(self->gameObject(), self->localRot.eulerAngles(), 0.4f)
+            .setEase(Ease::OutElastic)
+            .setOnComplete([self] {
+              if (!self) return;
+              self->transform().setLocalRotation(self->localRot);
+              self->isAnimating = false;
+            });
+      });
 }
 
 void A_HitCollissions::Fields(FieldVisitor& v) {

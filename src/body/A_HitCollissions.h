@@ -116,7 +116,6 @@ class A_HitCollissions : public platform::Component {
   platform::Routine DestroyDelayRoutine(float seconds);
   platform::Routine RestoreLifeDelayRoutine(float seconds);
   platform::Routine LocalDeathDelay(float seconds);
-  platform::Routine HitShakeRoutine();
 
  private:
   bool isWeapon() const;
