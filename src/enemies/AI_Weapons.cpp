@@ -1,6 +1,7 @@
 // Dropping a robot's weapons into the world: each leaves the hand in place.
 #include "enemies/AI_Weapons.h"
 
+#include "platform/anim/Animator.h"
 #include "platform/core/Fields.h"
 #include "platform/core/Log.h"
 #include "platform/core/Transform.h"
@@ -53,6 +54,11 @@ void AI_Weapons::Fields(FieldVisitor& v) {
   v("currentRifle", currentRifle);
   v("currentWeapon", currentWeapon);
   v("weaponType", weaponType);
+}
+
+void AI_Weapons::ReInitializeWeapons() {
+  if (auto* animator = GetComponent<platform::Animator>())
+    if (animator->HasParameter("WeaponType")) animator->SetInteger("WeaponType", weaponType);
 }
 
 }  // namespace game

@@ -20,6 +20,8 @@ class AI_Weapons : public platform::Component {
   void DropGunHandWeapon();
   void DropAllWeapons();
   void DropCarryAmmoClips();
+  // Back on its feet: the hand weapon's animation state again.
+  void ReInitializeWeapons();
   void Fields(platform::FieldVisitor& v) override;
 };
 

@@ -67,7 +67,7 @@ class BodyDamageScenarioTest : public ::testing::Test {
 
 TEST_F(BodyDamageScenarioTest, ShootingAnEnemyTakesOffALimbThenKillsIt) {
   SceneManager::LoadScene(1);
-  engine->RunSeconds(2);
+  engine->RunSeconds(3);
   GameObject* robot = GameObject::Find("EnemyRobot01");
   ASSERT_NE(robot, nullptr);
   Ref<GameObject> robotRef = robot;
