@@ -267,6 +267,8 @@ void LimbsPartManager::LoadInitialData() {
       setStartPose(passivePose);
       if (damageSys_) damageSys_->SetAllLimbScale(passiveModelsScale);
       LimbList limbs = hasLimbs ? toList(savedLimbs) : ParseLimbList(passiveModels);
+      if (!hasLimbs && passiveModels.empty() && !charLimbParts.empty() && charLimbParts[0])
+        for (int s = 0; s < kLimbSlots; ++s) limbs[s] = charLimbParts[0]->GetPartID(s).value_or(kNoLimb);
       if (hasLives) {
         LoadLimbsInUse(limbs, saved);
         if (saved[1] <= 0 && othersZero) {
