@@ -63,6 +63,14 @@ void HumanoidDamageSys::Awake() {
   glowEyes = GetComponent<GlowEyesAnimations>();
   limbsParts = GetComponent<LimbsPartManager>();
   basicRagdoll = GetComponent<BasicRagdoll>();
+  if (basicRagdoll) {
+    // The ragdoll's limb joints are the body's joints.
+    if (basicRagdoll->neckJoint) headJoint = basicRagdoll->neckJoint;
+    if (basicRagdoll->leftArmJoint) shoulderLJoint = basicRagdoll->leftArmJoint;
+    if (basicRagdoll->rightArmJoint) shoulderRJoint = basicRagdoll->rightArmJoint;
+    if (basicRagdoll->leftLegJoint) legLJoint = basicRagdoll->leftLegJoint;
+    if (basicRagdoll->rightLegJoint) legRJoint = basicRagdoll->rightLegJoint;
+  }
   collidersList = {colliderHead, colliderTorso, colliderArmLU, colliderArmLL, colliderArmRU,
                    colliderArmRL, colliderLegLU, colliderLegLL, colliderLegRU, colliderLegRL};
   if (!lifeSystem || !lifeSystem->isDead)

@@ -110,6 +110,18 @@ GameObject* LimbsPartManager::GetLimb(const std::string& partID, std::vector<Ref
   return nullptr;
 }
 
+std::string LimbsPartManager::GetEnabledAbilities(std::string& details, int limbIndex,
+                                                  const std::string& joinString) const {
+  details.clear();
+  LimbAbilities* record = abilityManager.GetLimbAbilityRef(limbIndex);
+  return record ? record->GetAllEnabledAbilities(details, joinString) : std::string();
+}
+
+std::string LimbsPartManager::GetEnabledAbilities(std::string& details, const std::string& limbPartID,
+                                                  const std::string& joinString) const {
+  return GetEnabledAbilities(details, GetLimbIndex(limbPartID), joinString);
+}
+
 // ---- equipping ----
 
 void LimbsPartManager::wearPart(int slot, const std::string& partID, GameObject* part, int life, bool oneArgForm) {

@@ -56,6 +56,11 @@ class LimbsPartManager : public platform::Component {
   platform::GameObject* GetLimb(const std::string& partID,
                                 std::vector<platform::Ref<platform::GameObject>>* eyesModel = nullptr) const;
 
+  // Ability names of the limb worn in a slot; empty without an ability record.
+  std::string GetEnabledAbilities(std::string& details, int limbIndex, const std::string& joinString) const;
+  std::string GetEnabledAbilities(std::string& details, const std::string& limbPartID,
+                                  const std::string& joinString) const;
+
   // Wears the part IDs with the given lives (maxima from the catalogue).
   void LoadLimbsInUse(const LimbList& limbsToLoad, const LifeList& savedLiveValues);
   // Wears the part IDs with catalogue lives.
