@@ -3,33 +3,18 @@
 #include "platform/anim/Animator.h"
 #include "platform/core/Fields.h"
 #include "platform/core/Log.h"
-#include "platform/core/SceneManager.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
+#include "platform/nav/NavAgent.h"
 #include "platform/tween/Tween.h"
 
 namespace app {
 
 using namespace platform;
 
-HC_REGISTER_COMPONENT(BootLoader)
 HC_REGISTER_COMPONENT(Heartbeat)
 HC_REGISTER_COMPONENT(DemoAnimReceiver)
-
-void BootLoader::Register(TypeBuilder<BootLoader>& t) { t.routine("LoadDelay", &BootLoader::LoadDelay); }
-
-void BootLoader::Start() { StartRoutine("LoadDelay", delay); }
-
-Routine BootLoader::LoadDelay(float seconds) {
-  co_await Wait(seconds);
-  Log::Info(">>> Loading scene " + std::to_string(nextScene));
-  SceneManager::LoadScene(nextScene);
-}
-
-void BootLoader::Fields(FieldVisitor& v) {
-  v("nextScene", nextScene);
-  v("delay", delay);
-}
+HC_REGISTER_COMPONENT(DemoWalker)
 
 void Heartbeat::Update() {
   timer_ += Time::deltaTime();
@@ -81,5 +66,26 @@ void DemoAnimReceiver::Done(std::string what) {
   Log::Info(gameObject().name() + ": attack done " + what);
 }
 void DemoAnimReceiver::Fields(FieldVisitor& v) { v("events", events); }
+
+void DemoWalker::Start() {
+  auto* agent = GetComponent<NavAgent>();
+  bool ok = agent && agent->SetDestination(target);
+  Log::Info(gameObject().name() + (ok ? ": walking" : ": cannot walk to its target"));
+}
+
+void DemoWalker::Update() {
+  auto* agent = GetComponent<NavAgent>();
+  if (arrived || !agent || !agent->hasPath()) return;
+  if (agent->remainingDistance() <= agent->stoppingDistance + 0.05f && agent->velocity().magnitude() < 0.1f) {
+    arrived = true;
+    Vector3 p = transform().position();
+    Log::Info(gameObject().name() + ": arrived at (" + std::to_string(p.x) + ", " + std::to_string(p.z) + ")");
+  }
+}
+
+void DemoWalker::Fields(FieldVisitor& v) {
+  v("target", target);
+  v("arrived", arrived);
+}
 
 }  // namespace app

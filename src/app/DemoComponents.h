@@ -1,20 +1,10 @@
-// Small components the bundled scenes use to show the frame loop running:
-// a scene loader for the boot scene and a heartbeat that logs on a timer.
+// Small components the bundled game scene uses to show the engine layer at
+// work in the log: a heartbeat on a timer, animation receivers, a walker.
 #pragma once
 #include "platform/core/Component.h"
+#include "platform/math/Vector.h"
 
 namespace app {
-
-// Loads scene `nextScene` once `delay` seconds of game time have passed.
-class BootLoader : public platform::Component {
-  HC_COMPONENT(BootLoader, platform::Component)
-  int nextScene = 1;
-  float delay = 1.0f;
-  void Start() override;
-  void Fields(platform::FieldVisitor& v) override;
-  platform::Routine LoadDelay(float seconds);
-  static void Register(platform::TypeBuilder<BootLoader>& t);
-};
 
 // Logs "<label> beat <n>" every `interval` seconds of game time.
 class Heartbeat : public platform::Component {
@@ -47,6 +37,20 @@ class DemoAnimReceiver : public platform::Component {
   void Footstep(int foot);
   void Value(float v);
   void Done(std::string what);
+};
+
+}  // namespace app
+
+namespace app {
+
+// Sends its object's navigation agent to `target` and logs when it arrives.
+class DemoWalker : public platform::Component {
+  HC_COMPONENT(DemoWalker, platform::Component)
+  platform::Vector3 target;
+  bool arrived = false;
+  void Start() override;
+  void Update() override;
+  void Fields(platform::FieldVisitor& v) override;
 };
 
 }  // namespace app

@@ -1,10 +1,12 @@
 #include "state/SavePoints.h"
 
+#include "body/A_HitCollissions.h"
 #include "platform/base/NumberText.h"
 #include "platform/base/StringUtil.h"
 #include "platform/core/Fields.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
+#include "platform/physics/Collider.h"
 #include "state/GameDataScript.h"
 #include "terminal/PlayerStatsManager.h"
 
@@ -14,6 +16,19 @@ HC_REGISTER_COMPONENT(SaveGamePoint)
 HC_REGISTER_COMPONENT(SavePointManager)
 
 void SaveGamePoint::Fields(platform::FieldVisitor& v) { v("isUsed", isUsed); }
+
+bool SaveGamePoint::IsPlayerTorso(platform::Collider& other) {
+  auto* hit = other.GetComponent<A_HitCollissions>();
+  if (!hit || other.gameObject().name().find("Torso") == std::string::npos) return false;
+  platform::Transform* root = hit->GetRootBodyObject();
+  return root && root->gameObject().layer() == kPlayerBodyLayer;
+}
+
+void SaveGamePoint::OnTriggerExit(platform::Collider& other) {
+  // A point saves once per game, even if a used one is switched back on.
+  if (isUsed || !IsPlayerTorso(other)) return;
+  UseSavePoint();
+}
 
 void SaveGamePoint::UseSavePoint() {
   isUsed = true;

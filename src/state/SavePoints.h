@@ -11,10 +11,18 @@ namespace game {
 class SaveGamePoint : public platform::Component {
   HC_COMPONENT(SaveGamePoint, platform::Component)
  public:
+  static constexpr int kPlayerBodyLayer = 8;
+
   bool isUsed = false;
-  // The player's torso has left the volume: record the point as used, save, and go.
-  void UseSavePoint();
+
+  // Only the player's torso leaving the volume uses the point; entering does nothing.
+  void OnTriggerExit(platform::Collider& other) override;
   void Fields(platform::FieldVisitor& v) override;
+
+ private:
+  static bool IsPlayerTorso(platform::Collider& other);
+  // Record the point as used, save, and go.
+  void UseSavePoint();
 };
 
 class SavePointManager : public platform::Component {

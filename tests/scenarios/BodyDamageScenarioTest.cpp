@@ -3,10 +3,8 @@
 // enemy knocked down by an impulse comes to rest and gets up.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <functional>
 #include <iostream>
-#include <unistd.h>
 
 #include "body/A_HitCollissions.h"
 #include "body/BasicRagdoll.h"
@@ -18,44 +16,19 @@
 #include "platform/anim/Animator.h"
 #include "platform/physics/Rigidbody.h"
 #include "interaction/ObjectTypeScript.h"
-#include "platform/core/Application.h"
-#include "platform/core/Engine.h"
 #include "platform/core/Log.h"
-#include "platform/core/ProjectSettings.h"
 #include "platform/core/SceneManager.h"
-#include "platform/data/SceneData.h"
+#include "scenarios/GameSceneFixture.h"
 #include "state/GameDataScript.h"
-#include "state/GameStateReset.h"
 
 namespace {
 
 using namespace platform;
 using namespace game;
-namespace fs = std::filesystem;
 
-class BodyDamageScenarioTest : public ::testing::Test {
+class BodyDamageScenarioTest : public testing_scenarios::GameSceneTest {
  protected:
-  void SetUp() override {
-    dir = fs::temp_directory_path() / ("hc-body-scenario-" + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    savedData = Application::persistentDataPath();
-    Application::setPersistentDataPath(dir.string());
-    Application::setAssetsPath(HC_SOURCE_ASSETS);
-    ResetGameState();
-    std::string error;
-    ASSERT_TRUE(LoadProjectFile(std::string(HC_SOURCE_ASSETS) + "/project.json", error)) << error;
-    ProjectSettings::current().settings["cloudDir"] = (dir / "cloud").string();
-    engine = std::make_unique<Engine>();
-    InstallSceneBuilder(*engine);
-    Log::Clear();
-  }
-  void TearDown() override {
-    engine.reset();
-    ResetGameState();
-    Application::setPersistentDataPath(savedData);
-    fs::remove_all(dir);
-  }
+  BodyDamageScenarioTest() : GameSceneTest("hc-body-scenario") {}
   // Fires 45-damage shells at a part, one per frame, until the body has lost it.
   int shootUntil(A_HitCollissions& part, const std::function<bool()>& done) {
     int shots = 0;
@@ -66,9 +39,6 @@ class BodyDamageScenarioTest : public ::testing::Test {
     }
     return shots;
   }
-  fs::path dir;
-  std::string savedData;
-  std::unique_ptr<Engine> engine;
 };
 
 TEST_F(BodyDamageScenarioTest, ShootingAnEnemyTakesOffALimbThenKillsIt) {

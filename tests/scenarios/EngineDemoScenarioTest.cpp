@@ -1,8 +1,12 @@
 // The bundled game scene exercises the engine layer's systems: animators with
-// clip events, the legacy clip player, tweens and sound, visible in the run's log.
+// clip events, the legacy clip player, tweens, sound, physics (a crate that
+// falls and rests, a bullet that ends its emitter) and navigation (an agent
+// walking round a wall), visible in the run's log and final dump.
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include "app/Program.h"
 
@@ -10,24 +14,50 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string runBundled(float seconds) {
-  fs::path dir = fs::temp_directory_path() / ("hc-demo-" + std::to_string(::getpid()));
-  fs::remove_all(dir);
-  std::ostringstream out, err;
-  int code = app::RunProgram({"--seconds", std::to_string(seconds), "--seed", "3", "--data-dir",
-                              (dir / "data").string(), "--cloud-dir", (dir / "cloud").string()},
-                             out, err);
-  fs::remove_all(dir);
-  EXPECT_EQ(code, 0) << err.str();
-  return out.str();
-}
+class EngineDemoScenario : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    fs::path dir = fs::temp_directory_path() / ("hc-demo-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    std::ostringstream out, err;
+    int code = app::RunProgram({"--seconds", "15", "--seed", "3", "--data-dir", (dir / "data").string(),
+                                "--cloud-dir", (dir / "cloud").string(), "--dump",
+                                (dir / "dump.json").string()},
+                               out, err);
+    ASSERT_EQ(code, 0) << err.str();
+    log_ = out.str();
+    std::ifstream in(dir / "dump.json");
+    nlohmann::json dump = nlohmann::json::parse(in);
+    for (auto& o : dump["objects"]) objects_[o["path"].get<std::string>()] = o;
+    fs::remove_all(dir);
+  }
+  static bool logged(const std::string& line) { return log_.find(line) != std::string::npos; }
+  static std::string log_;
+  static std::map<std::string, nlohmann::json> objects_;
+};
+std::string EngineDemoScenario::log_;
+std::map<std::string, nlohmann::json> EngineDemoScenario::objects_;
 
-TEST(EngineDemoScenario, AnimationEventsAndTweensRunInTheGameScene) {
-  std::string log = runBundled(6);
+TEST_F(EngineDemoScenario, AnimationEventsTweensAndSoundShowInTheLog) {
   for (const char* line : {"DemoRobot: footstep 0", "DemoRobot: footstep 1", "DemoProp: anim beat",
                            "DemoRobot: demo tween done", "DemoProp: demo tween done",
                            "Sound \"Demo_Loop\" on Speaker"})
-    EXPECT_NE(log.find(line), std::string::npos) << line << "\n" << log;
+    EXPECT_TRUE(logged(line)) << line << "\n" << log_;
+}
+
+TEST_F(EngineDemoScenario, TheCrateComesToRestOnTheFloorAndTheBulletEndsItsGun) {
+  ASSERT_TRUE(objects_.count("PhysicsDemo/DemoCrate"));
+  const auto& p = objects_["PhysicsDemo/DemoCrate"]["position"];
+  EXPECT_NEAR(p[1].get<float>(), 0.5f, 0.05f);
+  EXPECT_FALSE(objects_.count("PhysicsDemo/DemoGun")) << "its stop action destroys it after the hit";
+}
+
+TEST_F(EngineDemoScenario, TheWalkerGoesRoundTheWallToItsTarget) {
+  EXPECT_TRUE(logged("Walker: walking"));
+  EXPECT_TRUE(logged("Walker: arrived at"));
+  const auto& p = objects_["NavDemo/Walker"]["position"];
+  EXPECT_NEAR(p[0].get<float>(), 5.0f, 0.6f);
+  EXPECT_NEAR(p[2].get<float>(), 60.0f, 0.6f);
 }
 
 }  // namespace

@@ -1,7 +1,10 @@
-// Save points: the record of used points, how it is applied at start, and a
-// used point saving the game and going away.
+// Save points: the record of used points and how it is applied at start, and
+// the trigger: only the player's torso leaving a point saves, once.
 #include <gtest/gtest.h>
 
+#include "body/A_HitCollissions.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Transform.h"
 #include "state/DESEncryption.h"
 #include "state/SavePoints.h"
 #include "state/StateFixture.h"
@@ -12,25 +15,61 @@ using game::GameDataScript;
 using game::SaveGamePoint;
 using game::SavePointManager;
 
+constexpr float kSpacing = 10;  // point i sits at x = i * kSpacing
+
 class SavePointsTest : public testing_state::StateTest {
  protected:
+  // A manager with `count` trigger boxes (2 m wide) in a row along x.
   SavePointManager* makePoints(int count) {
     std::string json = R"({"objects": [{"name": "SavePoints", "components": [{"type": "SavePointManager", "savaPoints": [)";
     std::string children;
     for (int i = 0; i < count; ++i) {
-      json += (i ? ", " : "") + std::string("\"SavePoints/P") + std::to_string(i) + "#SaveGamePoint\"";
-      children += (i ? ", " : "") + std::string(R"({"name": "P)") + std::to_string(i) +
-                  R"(", "components": [{"type": "SaveGamePoint"}]})";
+      std::string name = "P" + std::to_string(i);
+      json += (i ? ", " : "") + std::string("\"SavePoints/") + name + "#SaveGamePoint\"";
+      children += (i ? ", " : "") + std::string(R"({"name": ")") + name + R"(", "layer": 2, "position": [)" +
+                  std::to_string(i * kSpacing) +
+                  R"(, 1, 0], "components": [{"type": "BoxCollider", "isTrigger": true, "size": [2, 2, 2]}, {"type": "SaveGamePoint"}]})";
     }
     json += "]}], \"children\": [" + children + "]}]}";
     platform::LoadResult r = platform::LoadSceneText(json, "points");
     EXPECT_TRUE(r.ok) << r.error;
     return r.ok ? r.roots[0]->GetComponent<SavePointManager>() : nullptr;
   }
+  // A body root with one part collider, parked well before the first point.
+  platform::GameObject* makeBody(int rootLayer, const std::string& part, int partLayer, bool hitCollider) {
+    std::string json = R"({"objects": [{"name": "Body", "layer": )" + std::to_string(rootLayer) +
+                       R"(, "position": [-5, 0, 0], "children": [{"name": ")" + part + R"(", "layer": )" +
+                       std::to_string(partLayer) +
+                       R"(, "position": [0, 1, 0], "components": [{"type": "BoxCollider", "size": [0.5, 0.5, 0.5]})" +
+                       (hitCollider ? R"(, {"type": "A_HitCollissions"})" : "") + "]}]}]}";
+    platform::LoadResult r = platform::LoadSceneText(json, "body");
+    EXPECT_TRUE(r.ok) << r.error;
+    return r.ok ? r.roots[0] : nullptr;
+  }
+  void moveTo(platform::GameObject& body, float x) {
+    body.transform().setPosition({x, 0, 0});
+    engine->RunFrames(4);  // at least two fixed steps
+  }
+  // In to a point's centre and out past its far side.
+  void passThrough(platform::GameObject& body, float x, float dir = 1) {
+    moveTo(body, x);
+    moveTo(body, x + 5 * dir);
+  }
+  static int saves() {
+    int n = 0;
+    for (const auto& l : platform::Log::Lines())
+      if (l.text.rfind(">>> Game Saved", 0) == 0) ++n;
+    return n;
+  }
   static std::vector<bool> active(SavePointManager& m) {
     std::vector<bool> out;
     for (auto& p : m.savaPoints) out.push_back(p->gameObject().activeSelf());
     return out;
+  }
+  std::string savedStore() {
+    std::string saved;
+    EXPECT_TRUE(game::DESEncryption().TryDecrypt(readFile(files().GetMainSaveFile()), testing_state::kKeyWord, saved));
+    return saved;
   }
 };
 
@@ -58,19 +97,101 @@ TEST_F(SavePointsTest, RecordsAreAppliedBoundsChecked) {
   }
 }
 
-TEST_F(SavePointsTest, UsingAPointRecordsItSavesAndRemovesIt) {
-  SavePointManager* m = makePoints(3);
-  ASSERT_TRUE(m);
+// Which colliders use a point: the part's name must hold "Torso", it must be a
+// hit collider, and its root body (not the part itself) must be on the player's layer.
+TEST_F(SavePointsTest, OnlyThePlayersTorsoLeavingAPointSaves) {
+  struct Case {
+    const char* what;
+    int rootLayer;
+    const char* part;
+    int partLayer;
+    bool hitCollider;
+    bool saves;
+  } cases[] = {
+      {"player torso", 8, "ColliderTorso", 8, true, true},
+      {"player torso on another layer than its body", 8, "ColliderTorso", 9, true, true},
+      {"player arm", 8, "ColliderArmLU", 8, true, false},
+      {"torso-named part without a hit collider", 8, "ColliderTorso", 8, false, false},
+      {"robot torso", 9, "ColliderTorso", 9, true, false},
+      {"part on the player's layer in a robot body", 9, "ColliderTorso", 8, true, false},
+      {"torso on the default layer", 0, "ColliderTorso", 0, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TearDown();
+    SetUp();
+    SavePointManager* m = makePoints(2);
+    platform::GameObject* body = makeBody(c.rootLayer, c.part, c.partLayer, c.hitCollider);
+    ASSERT_TRUE(m && body);
+    engine->RunFrames(2);
+
+    moveTo(*body, 0);  // inside point 0: entering never saves
+    EXPECT_EQ(saves(), 0);
+    EXPECT_TRUE(m->savaPoints[0]->gameObject().activeSelf());
+    EXPECT_FALSE(exists(files().GetMainSaveFile()));
+
+    moveTo(*body, 5);  // out again
+    EXPECT_EQ(saves(), c.saves ? 1 : 0);
+    EXPECT_EQ(m->savaPoints[0]->isUsed, c.saves);
+    EXPECT_EQ(active(*m), (std::vector<bool>{!c.saves, true}));
+    EXPECT_EQ(exists(files().GetMainSaveFile()), c.saves);
+    std::string record;
+    EXPECT_EQ(GameDataScript::GetGameSavePointState(record), c.saves);
+    if (c.saves) {
+      EXPECT_EQ(record, "True,False");
+      EXPECT_NE(savedStore().find("SAVEGAMEPOINTS-|True,False"), std::string::npos)
+          << "the file written holds the point as used";
+    }
+  }
+}
+
+TEST_F(SavePointsTest, AHitColliderWithoutARootBodyDoesNothing) {
+  SavePointManager* m = makePoints(1);
+  platform::GameObject* body = makeBody(8, "ColliderTorso", 8, true);
+  ASSERT_TRUE(m && body);
   engine->Frame();
-  m->savaPoints[1]->UseSavePoint();
+  body->transform().GetChild(0)->GetComponent<game::A_HitCollissions>()->SetRootBodyObject(nullptr);
+  passThrough(*body, 0);
+  EXPECT_EQ(saves(), 0);
+  EXPECT_TRUE(m->savaPoints[0]->gameObject().activeSelf());
+}
+
+TEST_F(SavePointsTest, AUsedPointNeverSavesAgain) {
+  SavePointManager* m = makePoints(2);
+  platform::GameObject* body = makeBody(8, "ColliderTorso", 8, true);
+  ASSERT_TRUE(m && body);
+  engine->Frame();
+  passThrough(*body, kSpacing);
+  ASSERT_EQ(saves(), 1);
+  EXPECT_EQ(active(*m), (std::vector<bool>{true, false}));
+
+  // Back through the used point: it is gone.
+  passThrough(*body, kSpacing, -1);
+  EXPECT_EQ(saves(), 1);
+
+  // Switched back on by hand, it still does not save a second time.
+  m->savaPoints[1]->gameObject().SetActive(true);
+  engine->RunFrames(2);
+  passThrough(*body, kSpacing);
+  EXPECT_EQ(saves(), 1);
   std::string record;
   ASSERT_TRUE(GameDataScript::GetGameSavePointState(record));
-  EXPECT_EQ(record, "False,True,False");
-  EXPECT_EQ(active(*m), (std::vector<bool>{true, false, true}));
-  EXPECT_TRUE(exists(files().GetMainSaveFile()));
-  std::string saved;
-  ASSERT_TRUE(game::DESEncryption().TryDecrypt(readFile(files().GetMainSaveFile()), testing_state::kKeyWord, saved));
-  EXPECT_NE(saved.find("SAVEGAMEPOINTS-|False,True,False"), std::string::npos);
+  EXPECT_EQ(record, "False,True");
+}
+
+TEST_F(SavePointsTest, APointUsedInAnEarlierRunStaysGone) {
+  GameDataScript::SaveGameSavePointState("True,False");
+  SavePointManager* m = makePoints(2);
+  platform::GameObject* body = makeBody(8, "ColliderTorso", 8, true);
+  ASSERT_TRUE(m && body);
+  engine->Frame();
+  passThrough(*body, 0);
+  EXPECT_EQ(saves(), 0);
+  passThrough(*body, kSpacing);
+  EXPECT_EQ(saves(), 1);
+  std::string record;
+  ASSERT_TRUE(GameDataScript::GetGameSavePointState(record));
+  EXPECT_EQ(record, "True,True");
 }
 
 }  // namespace

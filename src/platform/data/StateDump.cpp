@@ -1,0 +1,42 @@
+// Writes every live object and its components' fields as JSON (the --dump file).
+#include <nlohmann/json.hpp>
+#include "platform/core/Engine.h"
+#include "platform/core/Transform.h"
+#include "platform/data/JsonFields.h"
+#include "platform/data/SceneData.h"
+
+namespace platform {
+
+using nlohmann::json;
+
+std::string DumpObjectsJson() {
+  json objects = json::array();
+  data::RefWriter refs = [](Object* o) -> json {
+    if (!o) return nullptr;
+    return data::pathOf(o);
+  };
+  for (auto& go : Engine::current().objects()) {
+    if (go->isDestroyed()) continue;
+    Vector3 p = go->transform().position();
+    json o = {{"path", go->transform().path()},
+              {"name", go->name()},
+              {"tag", go->tag()},
+              {"layer", go->layer()},
+              {"active", go->activeSelf()},
+              {"activeInHierarchy", go->activeInHierarchy()},
+              {"position", {p.x, p.y, p.z}}};
+    json comps = json::array();
+    for (auto& c : go->components()) {
+      if (c.get() == &go->transform() || c->isDestroyed()) continue;
+      data::JsonWriteVisitor w(refs);
+      c->Fields(w);
+      json cj = {{"type", c->type().name}, {"enabled", c->enabled()}, {"fields", w.result()}};
+      comps.push_back(cj);
+    }
+    o["components"] = comps;
+    objects.push_back(o);
+  }
+  return json{{"objects", objects}}.dump(2);
+}
+
+}  // namespace platform

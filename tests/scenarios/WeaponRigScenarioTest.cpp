@@ -1,0 +1,105 @@
+// The bundled game scene's weapon test rig: two self-firing guns aimed at an
+// enemy body shoot off its right arm and then kill it, and the log shows the hits.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <regex>
+#include <sstream>
+#include <unistd.h>
+
+#include "app/Program.h"
+#include "body/A_HitCollissions.h"
+#include "body/HumanoidDamageSys.h"
+#include "body/LifeSys.h"
+#include "platform/core/Application.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/SceneManager.h"
+#include "platform/data/SceneData.h"
+#include "state/GameStateReset.h"
+#include "weapons/WeaponType.h"
+
+namespace {
+
+using namespace platform;
+using namespace game;
+namespace fs = std::filesystem;
+
+class WeaponRigScenarioTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = fs::temp_directory_path() / ("hc-weapon-rig-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+  }
+  void TearDown() override { fs::remove_all(dir); }
+  fs::path dir;
+};
+
+// Hit sounds logged at the target's front (it stands at x 80, z 10, facing the rig).
+int HitsOnTarget(const std::string& log) {
+  int hits = 0;
+  std::istringstream lines(log);
+  const std::regex hit(R"re(Sound "Bullet_Hit" .* at \(([-0-9.]+), ([-0-9.]+), ([-0-9.]+)\))re");
+  for (std::string line; std::getline(lines, line);) {
+    std::smatch m;
+    if (!std::regex_search(line, m, hit)) continue;
+    float x = std::stof(m[1]), z = std::stof(m[3]);
+    if (x > 79 && x < 81 && z > 9.5f && z < 10.5f) ++hits;
+  }
+  return hits;
+}
+
+TEST_F(WeaponRigScenarioTest, TheProgramLogsTheRigsShotsHittingTheEnemy) {
+  std::ostringstream out, err;
+  int code = app::RunProgram({"--seconds", "20", "--data-dir", (dir / "data").string(), "--cloud-dir",
+                              (dir / "cloud").string(), "--seed", "1"},
+                             out, err);
+  ASSERT_EQ(code, 0) << err.str();
+  EXPECT_GE(HitsOnTarget(out.str()), 20) << out.str().substr(0, 4000);
+  EXPECT_NE(out.str().find("Sound \"Weapon_Reload\" on WeaponTestRig/W_Rifle_AR556"), std::string::npos);
+}
+
+TEST_F(WeaponRigScenarioTest, TheRigShootsOffALimbAndThenKillsTheBody) {
+  std::string savedData = Application::persistentDataPath();
+  Application::setPersistentDataPath(dir.string());
+  Application::setAssetsPath(HC_SOURCE_ASSETS);
+  ResetGameState();
+  std::string error;
+  ASSERT_TRUE(LoadProjectFile(std::string(HC_SOURCE_ASSETS) + "/project.json", error)) << error;
+  {
+    Engine engine;
+    InstallSceneBuilder(engine);
+    Log::Clear();
+    SceneManager::LoadScene(1);
+    engine.Frame();
+    GameObject* target = GameObject::Find("WeaponRangeTarget");
+    ASSERT_NE(target, nullptr);
+    auto* body = target->GetComponent<HumanoidDamageSys>();
+    auto* life = target->GetComponent<LifeSys>();
+    int armLostFrame = -1, deadFrame = -1;
+    for (int frame = 0; frame < 20 * 60 && deadFrame < 0; ++frame) {
+      engine.Frame();
+      if (armLostFrame < 0 && body->isArmRDetached) armLostFrame = frame;
+      if (life->isDead) deadFrame = frame;
+    }
+    EXPECT_GE(armLostFrame, 0);
+    EXPECT_GT(deadFrame, armLostFrame);
+    EXPECT_EQ(target->tag(), "DeadTag");
+    EXPECT_FALSE(body->isArmLDetached);
+
+    std::string log;
+    for (const LogLine& l : Log::Lines()) log += l.text + "\n";
+    EXPECT_GE(HitsOnTarget(log), 20);
+    // The rig's guns are the shooters: they are worn by their own shots.
+    auto* rifle = GameObject::Find("WeaponTestRig/W_Rifle_AR556")->GetComponent<WeaponType>();
+    EXPECT_LT(rifle->GetWeaponLife(), 2400);
+    // The other robots of the scene are out of the line of fire.
+    auto* other = GameObject::Find("EnemyRobot01")->GetComponent<HumanoidDamageSys>();
+    EXPECT_EQ(other->colliderTorso->lifeValue, other->colliderTorso->maxLifeValue);
+  }
+  ResetGameState();
+  Application::setPersistentDataPath(savedData);
+}
+
+}  // namespace
