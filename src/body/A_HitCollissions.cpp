@@ -19,6 +19,7 @@
 #include "platform/physics/Rigidbody.h"
 #include "body/RenderParts.h"
 #include "state/GameDataScript.h"
+#include "weapons/WeaponType.h"
 
 namespace game {
 
@@ -40,12 +41,14 @@ void A_HitCollissions::Register(TypeBuilder<A_HitCollissions>& t) {
 // ---- creation ----
 
 void A_HitCollissions::Awake() {
+  weaponType = GetComponent<WeaponType>();
   audioSource = GetComponent<AudioSource>();
   Transform* parent = transform().parent();
   rootBody = parent ? &transform().root() : &transform();
 }
 
 void A_HitCollissions::Start() {
+  if (!weaponType) weaponType = GetComponent<WeaponType>();  // added after this one
   if (Transform* root = rootBody.get()) {
     int layer = root->gameObject().layer();
     isHumanoid = (layer == 8 || layer == 9) && root->GetComponent<HumanoidDamageSys>() != nullptr;
@@ -159,6 +162,8 @@ void A_HitCollissions::SetTorsoInfoAsDamaged() {
 
 bool A_HitCollissions::isWeapon() const { return gameObject().name().find("W_") != std::string::npos; }
 
+bool A_HitCollissions::isBlade() const { return weaponType && weaponType->weaponType == WeaponType::kBlade; }
+
 Transform* A_HitCollissions::GetRootBodyObject() const {
   if (isWeapon()) return &const_cast<Transform&>(transform()).root();
   return rootBody.get();
@@ -200,6 +205,7 @@ Routine A_HitCollissions::LocalDeathDelay(float seconds) {
 
 void A_HitCollissions::DeathWithEffects(bool noEffects) {
   if (!noEffects) spawnEffect(localDestroyEffect, transform().position(), false);
+  if (WeaponType* w = weaponType.get()) w->DropWeapon(true);
   RemoveRedColorFill();
   DestroyDelay(1);
 }
@@ -334,7 +340,7 @@ void A_HitCollissions::OnCollisionEnter(const Collision& collision) {
 }
 
 void A_HitCollissions::EnableThrowHitDamage(float durationSec, int damage) {
-  throwDamage = damage;
+  throwDamage = weaponType ? weaponType->meleeDamage : damage;
   enableThrowRotation = true;
   StartRoutine("EnableThrowHitDamageRoutine", durationSec);
 }
@@ -351,8 +357,8 @@ void A_HitCollissions::ProcessThrowObject(const Collision& collision) {
   UseDamage(nearlySpent ? 100 : 10);
   int dealt = (nearlySpent ? 2 : 1) * throwDamage;
   PlaceTagDropObject(gameObject(), !nearlySpent);
-  const std::string& myName = gameObject().name();
-  bool blade = isWeapon() && myName.find("Knife") != std::string::npos;
+  bool blade = isBlade();
+  bool plasmaBlade = blade && weaponType->isPlasma;
   for (const ContactPoint& cp : collision.contacts) {
     Collider* other = cp.otherCollider.get();
     if (!other) continue;
@@ -366,6 +372,11 @@ void A_HitCollissions::ProcessThrowObject(const Collision& collision) {
       hit->MeleeHit(dealt);
       if (blade && !hit->sp_graphennium) EmmbedKnife(cp, struck);
       else if (auto* rb = GetComponent<Rigidbody>()) rb->setVelocity(rb->velocity() / 6.0f);
+      break;
+    }
+    if (plasmaBlade) {
+      // Stuck once: the other contacts of this touch would only push it further along.
+      EmmbedKnife(cp, struck);
       break;
     }
     if (auto* rb = GetComponent<Rigidbody>()) rb->setVelocity(rb->velocity() / 6.0f);
@@ -384,13 +395,21 @@ void A_HitCollissions::EmmbedKnife(const ContactPoint&, GameObject& struck) {
   transform().setPosition(transform().position() + transform().up() * 0.2f);
 }
 
+void A_HitCollissions::StatusSelfDamage() {
+  if (!currentStatusEffect) return;
+  selfDamageTimer += Time::deltaTime();
+  if (selfDamageTimer < 1) return;
+  selfDamageTimer = 0;
+  if (WeaponType* w = weaponType.get()) UseDamage(w->useDamagePerShot);
+}
+
 void A_HitCollissions::LateUpdate() {
-  if (!enableThrowRotation || !isWeapon()) return;
+  StatusSelfDamage();
+  if (!enableThrowRotation || !weaponType) return;
   auto* rb = GetComponent<Rigidbody>();
   if (!rb || rb->velocity().sqrMagnitude() <= 0) return;
   Quaternion look = Quaternion::LookRotation(rb->velocity(), Vector3::up());
-  bool blade = gameObject().name().find("Knife") != std::string::npos;
-  transform().setRotation(blade ? look * Quaternion::Euler(90, 0, 0) : look);
+  transform().setRotation(isBlade() ? look * Quaternion::Euler(90, 0, 0) : look);
 }
 
 // ---- weapon hit shake ----
@@ -433,6 +452,7 @@ void A_HitCollissions::Fields(FieldVisitor& v) {
   v("gravityCollissionSound", gravityCollissionSound);
   v("soundTagDropObject", soundTagDropObject);
   v("rootBody", rootBody);
+  v("weaponType", weaponType);
   v("enableThrowHitDamage", enableThrowHitDamage);
   v("throwDamage", throwDamage);
 }

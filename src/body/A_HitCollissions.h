@@ -19,6 +19,7 @@ class Rigidbody;
 namespace game {
 
 class OutlineFillColor;
+class WeaponType;
 
 class A_HitCollissions : public platform::Component {
   HC_COMPONENT(A_HitCollissions, platform::Component)
@@ -41,6 +42,7 @@ class A_HitCollissions : public platform::Component {
   std::string gravityCollissionSound;  // clip
   std::string soundTagDropObject;      // template
   platform::Ref<platform::Transform> rootBody;
+  platform::Ref<WeaponType> weaponType;  // the weapon on this object, when it is one
   platform::Ref<OutlineFillColor> redDamagedEffect;
   platform::Ref<platform::AudioSource> audioSource;
   bool isHumanoid = false;
@@ -49,6 +51,8 @@ class A_HitCollissions : public platform::Component {
   bool enableThrowRotation = false;
   int collisionCount = 0;
   float selfDamageTimer = 0;
+  // The effect object of an embedded blade; while it exists the blade wears.
+  platform::Ref<platform::Transform> currentStatusEffect;
   int throwDamage = 10;
   platform::Quaternion localRot;
   bool isAnimating = false;
@@ -116,6 +120,8 @@ class A_HitCollissions : public platform::Component {
 
  private:
   bool isWeapon() const;
+  bool isBlade() const;
+  void StatusSelfDamage();
   // Steps 1-2 of every hit; false when the part is spent.
   bool lowerLife(int damage);
   void zeroLifeSteps(bool renameTorso);

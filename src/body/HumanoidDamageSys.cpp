@@ -21,6 +21,7 @@
 #include "platform/data/SceneData.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
+#include "weapons/WeaponType.h"
 
 namespace game {
 
@@ -147,26 +148,33 @@ void HumanoidDamageSys::PollLimbLives() {
 
 // ---- limb loss ----
 
-void HumanoidDamageSys::DropEmbeddedWeapons(A_HitCollissions* collider) {
+void HumanoidDamageSys::DropEmbeddedWeapons(A_HitCollissions* collider, bool ignorePlayer) {
   if (!collider) return;
-  // Weapons stuck in a part are children of its collider object named with "W_".
-  std::vector<GameObject*> stuck;
-  for (Transform* t : collider->GetComponentsInChildren<Transform>(true))
-    if (&t->gameObject() != &collider->gameObject() && t->gameObject().name().find("W_") != std::string::npos &&
-        t->GetComponent<A_HitCollissions>())
-      stuck.push_back(&t->gameObject());
-  for (GameObject* w : stuck) {
-    w->transform().SetParent(nullptr, true);
-    auto* rb = w->GetComponent<Rigidbody>();
-    if (!rb) rb = w->AddComponent<Rigidbody>();
-    rb->setIsKinematic(false);
-    rb->setUseGravity(true);
-    w->setLayer(isPlayerBody() ? 17 : 16);
+  // Collected first: each drop takes its weapon out of the hierarchy being walked.
+  std::vector<Ref<WeaponType>> stuck;
+  for (WeaponType* w : collider->GetComponentsInChildren<WeaponType>(true)) stuck.emplace_back(w);
+  for (Ref<WeaponType>& w : stuck) {
+    if (!w) continue;
+    if (ignorePlayer) w->DropWeaponIgnorePlayerLayer();
+    else w->DropWeapon(true);
   }
 }
 
+void HumanoidDamageSys::DropEmbeddedWeapons(A_HitCollissions* collider) {
+  DropEmbeddedWeapons(collider, isPlayerBody());
+}
+
 void HumanoidDamageSys::RemoveEmbededWeaponsOnLimbs() {
-  for (auto& c : collidersList) DropEmbeddedWeapons(c.get());
+  if (isPlayerBody()) RemoveEmbededWeaponsOnLimbsIgnorePlayerLayer();
+  else RemoveEmbededWeaponsOnLimbsAI();
+}
+
+void HumanoidDamageSys::RemoveEmbededWeaponsOnLimbsIgnorePlayerLayer() {
+  for (auto& c : collidersList) DropEmbeddedWeapons(c.get(), true);
+}
+
+void HumanoidDamageSys::RemoveEmbededWeaponsOnLimbsAI() {
+  for (auto& c : collidersList) DropEmbeddedWeapons(c.get(), false);
 }
 
 namespace {
@@ -174,11 +182,17 @@ void enableCollider(A_HitCollissions* c, bool on) {
   if (!c) return;
   if (Collider* col = c->GetCollider()) col->setEnabled(on);
 }
+
+void logLimbLost(const GameObject& body, int slot) {
+  static constexpr const char* kLimbNames[] = {"head", "torso", "left arm", "right arm", "left leg", "right leg"};
+  Log::Info(body.name() + " lost " + kLimbNames[slot]);
+}
 }  // namespace
 
 void HumanoidDamageSys::DetachHead() {
   DropEmbeddedWeapons(colliderHead.get());
   isHeadDetached = true;
+  logLimbLost(gameObject(), 0);
   enableCollider(colliderHead.get(), false);
   if (limbsParts) limbsParts->RemoveLimbData(0);
   if (glowEyes) glowEyes->DisableEyes();
@@ -193,6 +207,7 @@ void HumanoidDamageSys::DetachPair(int slot) {
   DropEmbeddedWeapons(upper);
   bool* flags[] = {&isArmLDetached, &isArmRDetached, &isLegLDetached, &isLegRDetached};
   *flags[slot - 2] = true;
+  logLimbLost(gameObject(), slot);
   enableCollider(upper, false);
   enableCollider(lower, false);
   if (limbsParts) limbsParts->RemoveLimbData(slot);
@@ -257,6 +272,7 @@ void HumanoidDamageSys::FallDownRagdollOnDeath() {
   if (!lifeSystem || lifeSystem->isDead) return;
   if (auto* animator = GetComponent<Animator>()) animator->setEnabled(false);
   lifeSystem->SetAsDead();
+  Log::Info(gameObject().name() + " died");
   Rigidbody* rb = GetComponent<Rigidbody>();
   if (!rb) rb = gameObject().AddComponent<Rigidbody>();
   if (isAIBody()) {

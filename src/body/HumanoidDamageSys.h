@@ -121,7 +121,10 @@ class HumanoidDamageSys : public platform::Component {
   void EnableAllColliders(bool enable);
   void DisableAllColliders(float duration);
   void ChangeLayerAllColliders(int layer);
+  // Every weapon stuck in the body is dropped (the player's ignore the player a moment).
   void RemoveEmbededWeaponsOnLimbs();
+  void RemoveEmbededWeaponsOnLimbsIgnorePlayerLayer();
+  void RemoveEmbededWeaponsOnLimbsAI();
   void BypassImmobilization(float time);
   void SaveBodyLifeAndPos();
   void SaveBodyLifeAndPosDelay(float delay);
@@ -170,6 +173,7 @@ class HumanoidDamageSys : public platform::Component {
   void TorsoCheck();
   void FallDownRagdollOnDeath();
   void DropEmbeddedWeapons(A_HitCollissions* collider);
+  void DropEmbeddedWeapons(A_HitCollissions* collider, bool ignorePlayer);
   bool isAIBody() const;
   bool isPlayerBody() const;
   void spawnAt(const std::string& effect, platform::Transform* at, bool parent);

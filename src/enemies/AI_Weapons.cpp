@@ -1,10 +1,13 @@
-// Dropping a robot's weapons into the world: each leaves the hand in place.
+// Dropping a robot's weapons into the world through the weapon's own drop, and
+// keeping the slots right when a weapon leaves the robot.
 #include "enemies/AI_Weapons.h"
 
+#include "interaction/ObjectTypeScript.h"
 #include "platform/anim/Animator.h"
+#include "platform/core/Engine.h"
 #include "platform/core/Fields.h"
 #include "platform/core/Log.h"
-#include "platform/core/Transform.h"
+#include "weapons/WeaponType.h"
 
 namespace game {
 
@@ -12,53 +15,112 @@ using namespace platform;
 
 HC_REGISTER_COMPONENT(AI_Weapons)
 
+void AI_Weapons::Register(TypeBuilder<AI_Weapons>& t) {
+  t.handler("WeaponIsRemovedReciecer", &AI_Weapons::WeaponIsRemovedReciecer);
+  t.routine("CheckForWeaponOnHandDelay", &AI_Weapons::CheckForWeaponOnHandDelay);
+}
+
 namespace {
-void release(Ref<GameObject>& weapon) {
-  if (GameObject* w = weapon.get()) {
-    w->transform().SetParent(nullptr, true);
-    w->setLayer(16);
-    w->setTag("ObjectTag");
-  }
-  weapon = nullptr;
+WeaponType* weaponUnder(const Ref<Transform>& hand) {
+  return hand ? hand->GetComponentInChildren<WeaponType>(true) : nullptr;
+}
+
+// A dropped weapon is left alone by the robots for a moment.
+void ignoreRobots(WeaponType& w) {
+  if (auto* ot = w.GetComponent<ObjectTypeScript>()) ot->IgnoreAILayer(1);
 }
 }  // namespace
 
-void AI_Weapons::DropKnifeHandWeapon() {
-  if (currentWeapon == currentKnife.get()) currentWeapon = nullptr;
-  release(currentKnife);
-  weaponType = 0;
-}
-
 void AI_Weapons::DropGunHandWeapon() {
-  GameObject* hand = currentWeapon.get();
-  if (!hand || (hand != currentPistol.get() && hand != currentRifle.get())) return;
-  release(currentWeapon);
-  currentPistol = nullptr;
-  currentRifle = nullptr;
-  weaponType = 0;
+  if (currentWeapon == kUnarmed) return;
+  droppedWeapon = weaponUnder(gunHandPos);
+  WeaponType* w = droppedWeapon.get();
+  if (!w) return;
+  w->DropWeapon(true);
+  currentWeapon = kUnarmed;
+  pistol = nullptr;
+  rifle = nullptr;
+  ignoreRobots(*w);
 }
 
-void AI_Weapons::DropAllWeapons() {
-  release(currentKnife);
-  release(currentPistol);
-  release(currentRifle);
-  currentWeapon = nullptr;
-  weaponType = 0;
+void AI_Weapons::DropKnifeHandWeapon() {
+  WeaponType* w = weaponUnder(knifeHandPos);
+  if (!w) return;
+  w->DropWeapon(true);
+  knife = nullptr;
+  currentWeapon = kUnarmed;
+  ignoreRobots(*w);
 }
 
-void AI_Weapons::DropCarryAmmoClips() { ammoClipsDropped = true; }
+void AI_Weapons::dropSlots(bool ignorePlayer) {
+  for (Ref<Transform>* slot : {&knife, &pistol, &rifle}) {
+    Transform* t = slot->get();
+    *slot = nullptr;
+    WeaponType* w = t ? t->GetComponent<WeaponType>() : nullptr;
+    if (!w) continue;
+    if (ignorePlayer) w->DropWeaponIgnorePlayerLayer();
+    else w->DropWeapon(false);
+    currentWeapon = kUnarmed;
+  }
+}
+
+void AI_Weapons::DropAllWeapons() { dropSlots(false); }
+
+void AI_Weapons::DropAllWeaponsIgnorePlayerLayer() { dropSlots(true); }
+
+void AI_Weapons::DropCarryAmmoClips() { hasDroppedClips = true; }
+
+void AI_Weapons::WeaponIsRemovedReciecer(WeaponType* removedWeapon) {
+  if (removedWeapon && currentWeapon > kUnarmed && removedWeapon == currentWeaponType.get()) {
+    Ref<Transform>& slot = removedWeapon->weaponType == WeaponType::kRifle    ? rifle
+                           : removedWeapon->weaponType == WeaponType::kPistol ? pistol
+                                                                              : knife;
+    if (slot.get() == &removedWeapon->transform()) slot = nullptr;
+    currentWeaponType = nullptr;
+    currentWeapon = kUnarmed;
+    StartRoutine("CheckForWeaponOnHandDelay", 1.0f);
+  }
+  Log::Info("AI weapon removed");
+}
+
+Routine AI_Weapons::CheckForWeaponOnHandDelay(float seconds) {
+  co_await Wait(seconds);
+  CheckForWeaponOnHand();
+}
+
+bool AI_Weapons::CheckForWeaponOnHand() {
+  WeaponType* w = weaponUnder(gunHandPos);
+  if (!w) return false;
+  w->gameObject().setLayer(9);
+  if (w->weaponType == WeaponType::kRifle) rifle = &w->transform();
+  else if (w->weaponType == WeaponType::kPistol) pistol = &w->transform();
+  if (auto* ot = w->GetComponent<ObjectTypeScript>()) ot->DestroyRigidBody();
+  currentWeapon = w->GetWeaponTypeAI();
+  currentWeaponType = w;
+  w->transform().setLocalPosition(Vector3::zero());
+  w->transform().setLocalRotation(Quaternion::identity());
+  w->SetWeaponUser(&transform());
+  if (carryAmmo > 0) carryAmmo = w->GetMagCapacity() * carryMagMax;
+  return true;
+}
 
 void AI_Weapons::Fields(FieldVisitor& v) {
-  v("currentKnife", currentKnife);
-  v("currentPistol", currentPistol);
-  v("currentRifle", currentRifle);
+  v("gunHandPos", gunHandPos);
+  v("knifeHandPos", knifeHandPos);
+  v("pistol", pistol);
+  v("rifle", rifle);
+  v("knife", knife);
+  v("carryAmmo", carryAmmo);
+  v("carryMagMax", carryMagMax);
   v("currentWeapon", currentWeapon);
-  v("weaponType", weaponType);
+  v("currentWeaponType", currentWeaponType);
+  v("droppedWeapon", droppedWeapon);
+  v("hasDroppedClips", hasDroppedClips);
 }
 
 void AI_Weapons::ReInitializeWeapons() {
   if (auto* animator = GetComponent<platform::Animator>())
-    if (animator->HasParameter("WeaponType")) animator->SetInteger("WeaponType", weaponType);
+    if (animator->HasParameter("WeaponType")) animator->SetInteger("WeaponType", currentWeapon);
 }
 
 }  // namespace game

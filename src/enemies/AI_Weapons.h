@@ -1,28 +1,49 @@
-// AI_Weapons: the weapons a robot holds and carries. Here: the drops the body
-// asks for when a hand or the robot is lost; firing comes with the weapons.
+// AI_Weapons: the weapons a robot holds and carries. Here: the three weapon
+// slots, the drops the body asks for when a hand or the robot is lost, and the
+// notice that a weapon has left the robot; firing comes with the robot's brain.
 #pragma once
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
+#include "platform/core/Transform.h"
 
 namespace game {
 
+class WeaponType;
+
 class AI_Weapons : public platform::Component {
   HC_COMPONENT(AI_Weapons, platform::Component)
-  // Weapon objects, scene data: the blade, the pistol and the rifle.
-  platform::Ref<platform::GameObject> currentKnife;
-  platform::Ref<platform::GameObject> currentPistol;
-  platform::Ref<platform::GameObject> currentRifle;
-  platform::Ref<platform::GameObject> currentWeapon;  // the one in hand
-  int weaponType = 0;
-  bool ammoClipsDropped = false;
+  // Held kinds: 0 unarmed, 1 knife, 2 pistol, 3 rifle, 4 heavy gun.
+  static constexpr int kUnarmed = 0;
+
+  platform::Ref<platform::Transform> gunHandPos;    // parent of a held gun
+  platform::Ref<platform::Transform> knifeHandPos;  // parent of a held knife
+  // The slots: the robot's weapon of each kind, in hand or in its holster.
+  platform::Ref<platform::Transform> pistol, rifle, knife;
+  int carryAmmo = 0;
+  int carryMagMax = 3;
+  int currentWeapon = kUnarmed;
+  platform::Ref<WeaponType> currentWeaponType;
+  platform::Ref<WeaponType> droppedWeapon;  // last dropped from the gun hand
+  bool hasDroppedClips = false;
 
   void DropKnifeHandWeapon();
   void DropGunHandWeapon();
   void DropAllWeapons();
+  void DropAllWeaponsIgnorePlayerLayer();
   void DropCarryAmmoClips();
+  // A weapon left the robot's hands or was pulled out of one of its parts.
+  void WeaponIsRemovedReciecer(WeaponType* removedWeapon);
+  // Adopts a weapon found under the gun hand.
+  bool CheckForWeaponOnHand();
   // Back on its feet: the hand weapon's animation state again.
   void ReInitializeWeapons();
+
   void Fields(platform::FieldVisitor& v) override;
+  static void Register(platform::TypeBuilder<AI_Weapons>& t);
+  platform::Routine CheckForWeaponOnHandDelay(float seconds);
+
+ private:
+  void dropSlots(bool ignorePlayer);
 };
 
 }  // namespace game

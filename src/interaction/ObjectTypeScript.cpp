@@ -1,14 +1,106 @@
-// Object identity strings read across the game by substring.
+// Object identity strings read across the game by substring; the rigid body a
+// dropped object gets back, and the windows in which it ignores player or robots.
 #include "interaction/ObjectTypeScript.h"
 
+#include "platform/core/Engine.h"
 #include "platform/core/Fields.h"
 #include "platform/core/Transform.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Rigidbody.h"
+#include "state/GameDataScript.h"
 
 namespace game {
 
+using namespace platform;
+
 HC_REGISTER_COMPONENT(ObjectTypeScript)
 
-void ObjectTypeScript::Fields(platform::FieldVisitor& v) {
+namespace {
+// The game's chosen detection mode; both enums list the modes in the same order.
+platform::CollisionDetectionMode activeDetection() {
+  return static_cast<platform::CollisionDetectionMode>(static_cast<int>(GameDataScript::activeCollisionType));
+}
+}  // namespace
+
+void ObjectTypeScript::Register(TypeBuilder<ObjectTypeScript>& t) {
+  t.routine("IgnorePlayerLayerRoutine", &ObjectTypeScript::IgnorePlayerLayerRoutine);
+  t.routine("IgnoreAILayerRoutine", &ObjectTypeScript::IgnoreAILayerRoutine);
+}
+
+void ObjectTypeScript::Awake() {
+  if (isDummy()) return;
+  objectLayer = gameObject().layer();
+  origTag = gameObject().tag();
+  if (auto* rb = GetComponent<Rigidbody>()) {
+    origRigidBodyMass = rb->mass();
+    rb->setCollisionDetectionMode(activeDetection());
+    isNonRigidBody = false;
+  }
+  origLocalPos = transform().localPosition();
+  origLocalRot = transform().localRotation();
+  if (Transform* parent = transform().parent()) {
+    origParentLocalPos = parent->localPosition();
+    origParentLocalRot = parent->localRotation();
+  }
+}
+
+void ObjectTypeScript::DestroyRigidBody() {
+  auto* rb = GetComponent<Rigidbody>();
+  if (!rb) return;
+  rb->setIsKinematic(true);
+  rb->setUseGravity(false);
+  Destroy(rb);
+}
+
+Rigidbody* ObjectTypeScript::RestoreRigidBody(bool addUpForce) {
+  auto* rb = GetComponent<Rigidbody>();
+  if (!rb) rb = gameObject().AddComponent<Rigidbody>();
+  rb->setMass(origRigidBodyMass == 0 ? 10 : origRigidBodyMass);
+  rb->setIsKinematic(false);
+  rb->setUseGravity(true);
+  rb->setCollisionDetectionMode(activeDetection());
+  if (auto* c = GetComponent<Collider>()) c->setEnabled(true);
+  if (addUpForce) rb->AddForce(Vector3::up() * rb->mass(), ForceMode::Impulse);
+  updateTimer = 0;
+  return rb;
+}
+
+void ObjectTypeScript::ChangeLayerAll(int layer) {
+  for (Transform* t : GetComponentsInChildren<Transform>(true)) t->gameObject().setLayer(layer);
+}
+
+void ObjectTypeScript::IgnorePlayerLayer(float duration) {
+  ChangeLayerAll(kIgnorePlayerLayer);
+  if (auto* rb = GetComponent<Rigidbody>()) rb->WakeUp();
+  StartRoutine("IgnorePlayerLayerRoutine", duration);
+}
+
+Routine ObjectTypeScript::IgnorePlayerLayerRoutine(float seconds) {
+  co_await WaitRealtime(seconds);
+  ResetIgnorePlayer();
+}
+
+void ObjectTypeScript::ResetIgnorePlayer() {
+  ChangeLayerAll(objectLayer);
+  gameObject().setTag(origTag);
+  updateTimer = 2;  // the rest check comes at the next frame
+  ignoreLayerUntilKinematic = false;
+}
+
+void ObjectTypeScript::IgnoreAILayer(float duration) {
+  gameObject().setLayer(kIgnoreAILayer);
+  if (auto* rb = GetComponent<Rigidbody>()) rb->WakeUp();
+  StartRoutine("IgnoreAILayerRoutine", duration);
+}
+
+Routine ObjectTypeScript::IgnoreAILayerRoutine(float seconds) {
+  co_await WaitRealtime(seconds);
+  gameObject().setLayer(objectLayer);
+  gameObject().setTag(origTag);
+  updateTimer = 2;
+}
+
+void ObjectTypeScript::Fields(FieldVisitor& v) {
   v("objectID", objectID);
   v("objectType", objectType);
   v("objectName", objectName);

@@ -1,15 +1,25 @@
 // ObjectTypeScript: the four strings by which the game recognises an object the
-// player can see, pick up or use (id, type tokens, display name, description).
+// player can see, pick up or use (id, type tokens, display name, description),
+// and the rigid body and layer handling of a loose object that is let go.
 #pragma once
 #include <string>
 #include <vector>
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
+#include "platform/math/Quaternion.h"
+#include "platform/math/Vector.h"
+
+namespace platform {
+class Rigidbody;
+}
 
 namespace game {
 
 class ObjectTypeScript : public platform::Component {
   HC_COMPONENT(ObjectTypeScript, platform::Component)
+  // Layers a loose object moves to for a while: ignored by the player, by the robots.
+  static constexpr int kIgnorePlayerLayer = 17, kIgnoreAILayer = 18;
+
   std::string objectID = "0";
   // The object type string (scene field "objectType": "type" names the component class in scene files).
   std::string objectType = "Weapon";
@@ -20,8 +30,35 @@ class ObjectTypeScript : public platform::Component {
   platform::Ref<platform::GameObject> remoteOutline;
   std::vector<platform::Ref<ObjectTypeScript>> subActions;
 
+  // Recorded when the object is created.
+  int objectLayer = 0;
+  std::string origTag = "ObjectTag";
+  bool isNonRigidBody = true;
+  float origRigidBodyMass = 0;
+  platform::Vector3 origLocalPos, origParentLocalPos;
+  platform::Quaternion origLocalRot, origParentLocalRot;
+  float updateTimer = 0;
+  bool ignoreLayerUntilKinematic = false;
+
   bool isDummy() const { return objectID == "Dummy"; }
+
+  // A grabbed or stored object rests without a rigid body.
+  void DestroyRigidBody();
+  // A dynamic rigid body again (added when missing), with a 1 m/s upward push when asked.
+  platform::Rigidbody* RestoreRigidBody(bool addUpForce);
+  // The object and its descendants ignore the player for `duration` real seconds.
+  void IgnorePlayerLayer(float duration);
+  // The object itself ignores the robots for `duration` real seconds.
+  void IgnoreAILayer(float duration);
+  void ResetIgnorePlayer();
+  void ChangeLayerAll(int layer);
+
+  void Awake() override;
   void Fields(platform::FieldVisitor& v) override;
+  static void Register(platform::TypeBuilder<ObjectTypeScript>& t);
+
+  platform::Routine IgnorePlayerLayerRoutine(float seconds);
+  platform::Routine IgnoreAILayerRoutine(float seconds);
 };
 
 }  // namespace game

@@ -185,28 +185,13 @@ Routine WeaponType::AddToDropListForSavingRoutine(float seconds) {
   if (WeaponDropsManager* drops = dropsManager()) drops->AddToDropList(self.get(), holder.get());
 }
 
-namespace {
-// A dynamic rigid body for a weapon let go, with an upward push per unit of mass.
-void restoreRigidBody(GameObject& go, bool addUpForce) {
-  auto* rb = go.GetComponent<Rigidbody>();
-  if (!rb) {
-    rb = go.AddComponent<Rigidbody>();
-    rb->setMass(10);
-  }
-  rb->setIsKinematic(false);
-  rb->setUseGravity(true);
-  if (auto* c = go.GetComponent<Collider>()) c->setEnabled(true);
-  if (addUpForce) rb->AddForce(Vector3::up() * rb->mass(), ForceMode::Impulse);
-}
-}  // namespace
-
 void WeaponType::DropWeapon(bool addUpForce) {
   StartRoutine(AddToDropListForSavingRoutine(1));
   SendWeaponRemovedMessage();
   Transform* holder = weaponUser.get();
   transform().SetParent(holder ? holder->parent() : nullptr, true);
   transform().setLocalScale(Vector3::one());
-  restoreRigidBody(gameObject(), addUpForce);
+  if (auto* ot = GetComponent<ObjectTypeScript>()) ot->RestoreRigidBody(addUpForce);
   EnableColliders(true);
   SetWeaponUser(nullptr);
   gameObject().setTag("ObjectTag");
@@ -220,13 +205,7 @@ void WeaponType::DropWeapon(bool addUpForce) {
 
 void WeaponType::DropWeaponIgnorePlayerLayer() {
   DropWeapon(false);
-  // The player's capsule ignores the dropped weapon for a moment.
-  int layerBefore = gameObject().layer();
-  SetLayerRecursively(17);
-  StartRoutine([](Ref<WeaponType> w, int layer) -> Routine {
-    co_await WaitRealtime(1.5f);
-    if (w) w->SetLayerRecursively(layer);
-  }(Ref<WeaponType>(this), layerBefore));
+  if (auto* ot = GetComponent<ObjectTypeScript>()) ot->IgnorePlayerLayer(1.5f);
 }
 
 void WeaponType::SendWeaponRemovedMessage() {

@@ -11,6 +11,8 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
 #include "state/GameDataScript.h"
+#include "weapons/WeaponDropsManager.h"
+#include "weapons/WeaponType.h"
 
 namespace {
 
@@ -27,16 +29,32 @@ class HumanoidDamageSysTest : public BodyTest {
     ASSERT_NE(body, nullptr);
     ASSERT_TRUE(body->GetPartsManager()->isInitialized);
     limbs = body->GetPartsManager();
+    drops = engine->CreateObject("0A_WeaponsCollection").AddComponent<WeaponDropsManager>();
     weapons = body->GetComponent<AI_Weapons>();
-    knife = &engine->CreateObject("W_Knife_01", &body->transform());
-    gun = &engine->CreateObject("W_Pistol_01", &body->transform());
-    weapons->currentKnife = knife;
-    weapons->currentPistol = gun;
-    weapons->currentWeapon = gun;
+    ASSERT_NE(weapons->gunHandPos.get(), nullptr);
+    ASSERT_NE(weapons->knifeHandPos.get(), nullptr);
+    knife = hold("W_Knife_PlasmaEdge", weapons->knifeHandPos.get());
+    gun = hold("W_Pistol_P9", weapons->gunHandPos.get());
+    weapons->knife = &knife->transform();
+    weapons->pistol = &gun->transform();
+    weapons->currentWeapon = 2;
+    weapons->currentWeaponType = gun->GetComponent<WeaponType>();
+  }
+  GameObject* hold(const std::string& templateName, Transform* hand) {
+    GameObject* w = InstantiateTemplate(templateName, hand);
+    EXPECT_NE(w, nullptr) << templateName;
+    w->GetComponent<WeaponType>()->SetWeaponUser(&body->transform());
+    return w;
+  }
+  static bool listed(const std::vector<Ref<WeaponType>>& list, GameObject* w) {
+    for (auto& r : list)
+      if (r && &r->gameObject() == w) return true;
+    return false;
   }
   HumanoidDamageSys* body = nullptr;
   LimbsPartManager* limbs = nullptr;
   AI_Weapons* weapons = nullptr;
+  WeaponDropsManager* drops = nullptr;
   GameObject* knife = nullptr;
   GameObject* gun = nullptr;
 };
@@ -70,11 +88,44 @@ TEST_F(HumanoidDamageSysTest, LosingAnArmDropsWhatThatHandHeld) {
     (c.left ? body->colliderArmLL : body->colliderArmRU)->MeleeHit(9999);
     engine->Frame();
     EXPECT_TRUE(c.left ? body->isArmLDetached : body->isArmRDetached);
+    EXPECT_TRUE(Log::Contains(c.left ? "Robot lost left arm" : "Robot lost right arm"));
     EXPECT_EQ(knife->transform().parent() == nullptr, c.knifeDropped);
     EXPECT_EQ(gun->transform().parent() == nullptr, c.gunDropped);
-    EXPECT_EQ(weapons->weaponType, 0);
+    EXPECT_EQ(weapons->currentWeapon, 0);
+    EXPECT_EQ(weapons->knife.get() == nullptr, c.knifeDropped);
+    EXPECT_EQ(weapons->pistol.get(), nullptr);
+    // Dropped the weapon's own way: loose, falling, and a robot's drop a second later.
+    GameObject* dropped = c.left ? knife : gun;
+    auto* rb = dropped->GetComponent<Rigidbody>();
+    ASSERT_NE(rb, nullptr);
+    EXPECT_FALSE(rb->isKinematic());
+    EXPECT_EQ(dropped->GetComponent<WeaponType>()->GetWeaponUser(), nullptr);
+    EXPECT_EQ(dropped->layer(), ObjectTypeScript::kIgnoreAILayer) << "the robots leave it alone a moment";
+    engine->RunSeconds(1.1f);
+    EXPECT_TRUE(listed(drops->aiDrops, gun));
+    EXPECT_EQ(listed(drops->aiDrops, knife), c.knifeDropped);
+    EXPECT_EQ(dropped->layer(), WeaponType::kLooseObjectLayer);
   }
+  EXPECT_TRUE(Log::Contains(">>> WEAPON AddToDropList"));
+  EXPECT_TRUE(Log::Contains("AI weapon removed"));
   EXPECT_EQ(LifeListText(body->GetLimbLifeValues()), "300,600,0,0,450,450");
+}
+
+TEST_F(HumanoidDamageSysTest, WeaponsStuckInALostLimbFallOutWithTheirOwnDrop) {
+  GameObject* stuck = InstantiateTemplate("W_Knife_PlasmaEdge", &body->colliderArmLL->transform());
+  ASSERT_NE(stuck, nullptr);
+  body->colliderArmLU->MeleeHit(9999);
+  engine->Frame();
+  EXPECT_TRUE(body->isArmLDetached);
+  EXPECT_EQ(stuck->transform().parent(), nullptr);
+  EXPECT_EQ(stuck->tag(), "ObjectTag");
+  ASSERT_NE(stuck->GetComponent<Rigidbody>(), nullptr);
+  EXPECT_FALSE(stuck->GetComponent<Rigidbody>()->isKinematic());
+  EXPECT_EQ(body->colliderArmLL->lifeValue, 400 - stuck->GetComponent<WeaponType>()->meleeDamage)
+      << "pulled out of the lower arm, which still had its life";
+  EXPECT_TRUE(Log::Contains("AI weapon removed"));
+  engine->RunSeconds(1.1f);
+  EXPECT_TRUE(listed(drops->aiDrops, stuck));
 }
 
 TEST_F(HumanoidDamageSysTest, LosingALegFellsTheBodyUnlessBypassed) {
@@ -104,8 +155,10 @@ TEST_F(HumanoidDamageSysTest, ASpentTorsoKillsTheRobot) {
   EXPECT_EQ(body->gameObject().tag(), "DeadTag");
   EXPECT_EQ(limbs->modelType, LimbsPartManager::LimbsModelType::Passive);
   EXPECT_FALSE(body->GetComponent<AI_MainControl>()->enabled());
+  EXPECT_TRUE(Log::Contains("Robot died"));
   EXPECT_EQ(knife->transform().parent(), nullptr);
   EXPECT_EQ(gun->transform().parent(), nullptr);
+  EXPECT_EQ(weapons->currentWeapon, 0);
   EXPECT_EQ(body->lifeSystem->mapMarkerColor, LifeSys::mapMarkerColorDead);
   engine->RunSeconds(1.1f);
   EXPECT_EQ(body->colliderTorso->gameObject().tag(), "ObjectTag");

@@ -1,5 +1,6 @@
 // The bundled game scene's weapon test rig: two self-firing guns aimed at an
-// enemy body shoot off its right arm and then kill it, and the log shows the hits.
+// enemy body shoot off its right arm (its pistol falls and is listed as a robot's
+// drop) and then kill it, and the log shows the hits, the lost arm and the death.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -17,6 +18,7 @@
 #include "platform/core/SceneManager.h"
 #include "platform/data/SceneData.h"
 #include "state/GameStateReset.h"
+#include "weapons/WeaponDropsManager.h"
 #include "weapons/WeaponType.h"
 
 namespace {
@@ -50,6 +52,21 @@ int HitsOnTarget(const std::string& log) {
   return hits;
 }
 
+// The target's story in the log, in order: arm lost, its pistol let go and
+// listed a second later, then the death.
+void ExpectTheTargetsStory(const std::string& log) {
+  size_t arm = log.find("WeaponRangeTarget lost right arm");
+  size_t removed = log.find("AI weapon removed", arm == std::string::npos ? 0 : arm);
+  size_t listed = log.find(">>> WEAPON AddToDropList", arm == std::string::npos ? 0 : arm);
+  size_t died = log.find("WeaponRangeTarget died");
+  ASSERT_NE(arm, std::string::npos);
+  EXPECT_NE(removed, std::string::npos);
+  EXPECT_NE(listed, std::string::npos);
+  ASSERT_NE(died, std::string::npos);
+  EXPECT_LT(arm, died);
+  EXPECT_EQ(log.find("WeaponRangeTarget lost left arm"), std::string::npos);
+}
+
 TEST_F(WeaponRigScenarioTest, TheProgramLogsTheRigsShotsHittingTheEnemy) {
   std::ostringstream out, err;
   int code = app::RunProgram({"--seconds", "20", "--data-dir", (dir / "data").string(), "--cloud-dir",
@@ -58,6 +75,7 @@ TEST_F(WeaponRigScenarioTest, TheProgramLogsTheRigsShotsHittingTheEnemy) {
   ASSERT_EQ(code, 0) << err.str();
   EXPECT_GE(HitsOnTarget(out.str()), 20) << out.str().substr(0, 4000);
   EXPECT_NE(out.str().find("Sound \"Weapon_Reload\" on WeaponTestRig/W_Rifle_AR556"), std::string::npos);
+  ExpectTheTargetsStory(out.str());
 }
 
 TEST_F(WeaponRigScenarioTest, TheRigShootsOffALimbAndThenKillsTheBody) {
@@ -75,6 +93,9 @@ TEST_F(WeaponRigScenarioTest, TheRigShootsOffALimbAndThenKillsTheBody) {
     engine.Frame();
     GameObject* target = GameObject::Find("WeaponRangeTarget");
     ASSERT_NE(target, nullptr);
+    GameObject* pistolObj = GameObject::Find("WeaponRangeTarget/Joints/ShoulderRJoint/GunHand/W_Pistol_P9");
+    ASSERT_NE(pistolObj, nullptr);
+    Ref<WeaponType> pistol = pistolObj->GetComponent<WeaponType>();
     auto* body = target->GetComponent<HumanoidDamageSys>();
     auto* life = target->GetComponent<LifeSys>();
     int armLostFrame = -1, deadFrame = -1;
@@ -91,6 +112,14 @@ TEST_F(WeaponRigScenarioTest, TheRigShootsOffALimbAndThenKillsTheBody) {
     std::string log;
     for (const LogLine& l : Log::Lines()) log += l.text + "\n";
     EXPECT_GE(HitsOnTarget(log), 20);
+    ExpectTheTargetsStory(log);
+    // The pistol fell from the lost hand and lies loose among the robots' drops.
+    ASSERT_TRUE(pistol);
+    EXPECT_EQ(pistol->GetWeaponUser(), nullptr);
+    EXPECT_EQ(pistol->transform().parent(), nullptr);
+    bool listed = false;
+    for (auto& w : FindObjectOfType<WeaponDropsManager>()->aiDrops) listed = listed || w.get() == pistol.get();
+    EXPECT_TRUE(listed);
     // The rig's guns are the shooters: they are worn by their own shots.
     auto* rifle = GameObject::Find("WeaponTestRig/W_Rifle_AR556")->GetComponent<WeaponType>();
     EXPECT_LT(rifle->GetWeaponLife(), 2400);

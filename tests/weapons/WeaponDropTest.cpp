@@ -68,6 +68,28 @@ TEST_F(WeaponDropTest, ADroppedGunLiesRolledOnTheLooseLayerAndJoinsItsHoldersLis
   }
 }
 
+TEST_F(WeaponDropTest, ADropWithAPushLeavesUpwardAndTheIgnorePlayerDropClearsThePlayerForASecondAndAHalf) {
+  GameObject& holder = Holder("Hands", {0, 0, 0}, "Player", WeaponType::kPlayerLayer);
+  WeaponType& pushed = Weapon("W_Pistol_P9", holder);
+  pushed.DropWeapon(true);
+  auto* rb = pushed.GetComponent<Rigidbody>();
+  ASSERT_NE(rb, nullptr);
+  EXPECT_FLOAT_EQ(rb->mass(), 10) << "the template has no rigid body of its own";
+  EXPECT_NEAR(rb->velocity().y, 1, 1e-4f);
+
+  WeaponType& w = Weapon("W_Rifle_AR556", holder);
+  Time::setTimeScale(0.5f);
+  w.DropWeaponIgnorePlayerLayer();
+  EXPECT_NEAR(w.GetComponent<Rigidbody>()->velocity().y, 0, 1e-4f) << "no push";
+  EXPECT_EQ(w.gameObject().layer(), game::ObjectTypeScript::kIgnorePlayerLayer);
+  EXPECT_EQ(w.GetMuzzlePoint()->gameObject().layer(), game::ObjectTypeScript::kIgnorePlayerLayer);
+  engine.RunFrames(84);  // 1.4 real seconds
+  EXPECT_EQ(w.gameObject().layer(), game::ObjectTypeScript::kIgnorePlayerLayer);
+  engine.RunFrames(12);
+  EXPECT_EQ(w.gameObject().layer(), WeaponType::kLooseObjectLayer);
+  EXPECT_EQ(w.gameObject().tag(), "ObjectTag");
+}
+
 TEST_F(WeaponDropTest, AWeaponTakenUpWithinTheSecondNeverEntersADropList) {
   GameObject& robot = Holder("RobotHands", {0, 0, 0}, "EnemyBot", 9);
   GameObject& player = Holder("PlayerHands", {2, 0, 0}, "Player", WeaponType::kPlayerLayer);
