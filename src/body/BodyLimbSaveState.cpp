@@ -27,6 +27,8 @@ void BodyLimbSaveState::SaveBodyLifeAndPos() {
 
 void BodyLimbSaveState::RemoveBodySaveData() { GameDataScript::RemoveAllBodyData(uID); }
 
-void BodyLimbSaveState::Fields(platform::FieldVisitor& v) { v("uID", uID); }
+void BodyLimbSaveState::Fields(platform::FieldVisitor& v) { v("uID", uID);
+  v("ragdollOnStart", ragdollOnStart);
+}
 
 }  // namespace game

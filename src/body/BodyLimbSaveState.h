@@ -9,6 +9,7 @@ namespace game {
 class BodyLimbSaveState : public platform::Component {
   HC_COMPONENT(BodyLimbSaveState, platform::Component)
   std::string uID = "0";
+  bool ragdollOnStart = false;
 
   // "BDLIFE-" + id: the limb life list.
   void SaveLifeValues();

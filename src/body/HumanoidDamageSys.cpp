@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include "body/A_HitCollissions.h"
+#include "body/BasicRagdoll.h"
 #include "body/BodyLimbSaveState.h"
 #include "body/LifeSys.h"
 #include "body/LimbsPartManager.h"
@@ -45,6 +46,15 @@ void HumanoidDamageSys::Register(TypeBuilder<HumanoidDamageSys>& t) {
   t.routine("LiveTorsoReset", &HumanoidDamageSys::LiveTorsoReset);
   t.routine("SaveBodyLifeAndPosRoutine", &HumanoidDamageSys::SaveBodyLifeAndPosRoutine);
   t.routine("EnableCollidersRealtime", &HumanoidDamageSys::EnableCollidersRealtime);
+  t.handler("RagDollImpactHit", &HumanoidDamageSys::RagDollImpactHit);
+  t.handler("RagDollStunHit", &HumanoidDamageSys::RagDollStunHit);
+  t.handler("PlayAttachLimbEffect", &HumanoidDamageSys::PlayAttachLimbEffect);
+  t.routine("SetTorsoAsDamageRoutine", &HumanoidDamageSys::SetTorsoAsDamageRoutine);
+  t.routine("GetUpFromRagdollRoutine", &HumanoidDamageSys::GetUpFromRagdollRoutine);
+  t.routine("LegsImmobileReCheckRoutine", &HumanoidDamageSys::LegsImmobileReCheckRoutine);
+  t.routine("DelayNPCAgentEnable", &HumanoidDamageSys::DelayNPCAgentEnable);
+  t.routine("DelayPlayerControlEnable", &HumanoidDamageSys::DelayPlayerControlEnable);
+  t.routine("ReadyToWakeUpFromStunRoutine", &HumanoidDamageSys::ReadyToWakeUpFromStunRoutine);
 }
 
 // ---- creation ----
@@ -53,6 +63,15 @@ void HumanoidDamageSys::Awake() {
   lifeSystem = GetComponent<LifeSys>();
   glowEyes = GetComponent<GlowEyesAnimations>();
   limbsParts = GetComponent<LimbsPartManager>();
+  basicRagdoll = GetComponent<BasicRagdoll>();
+  if (basicRagdoll) {
+    // The ragdoll's limb joints are the body's joints.
+    if (basicRagdoll->neckJoint) headJoint = basicRagdoll->neckJoint;
+    if (basicRagdoll->leftArmJoint) shoulderLJoint = basicRagdoll->leftArmJoint;
+    if (basicRagdoll->rightArmJoint) shoulderRJoint = basicRagdoll->rightArmJoint;
+    if (basicRagdoll->leftLegJoint) legLJoint = basicRagdoll->leftLegJoint;
+    if (basicRagdoll->rightLegJoint) legRJoint = basicRagdoll->rightLegJoint;
+  }
   collidersList = {colliderHead, colliderTorso, colliderArmLU, colliderArmLL, colliderArmRU,
                    colliderArmRL, colliderLegLU, colliderLegLL, colliderLegRU, colliderLegRL};
   if (!lifeSystem || !lifeSystem->isDead)
@@ -84,6 +103,7 @@ bool HumanoidDamageSys::isPlayerBody() const { return limbsParts && limbsParts->
 void HumanoidDamageSys::LateUpdate() {
   if (!limbsParts || !limbsParts->isInitialized) return;
   PollLimbLives();
+  NanoBotsUpdate();
 }
 
 namespace {
@@ -116,7 +136,8 @@ void HumanoidDamageSys::PollLimbLives() {
         DetachPair(left ? 4 : 5);
         if (lifeSystem && lifeSystem->isDead) {
           // A dead body's root takes the fall of its own.
-          if (auto* rb = GetComponent<Rigidbody>()) rb->setIsKinematic(false);
+          if (basicRagdoll) basicRagdoll->EnableRootRigidBody();
+          else if (auto* rb = GetComponent<Rigidbody>()) rb->setIsKinematic(false);
         } else {
           LegCheck();
         }
@@ -210,6 +231,7 @@ void HumanoidDamageSys::LegCheck() {
       rb->setIsKinematic(false);
       rb->setUseGravity(true);
     }
+  if (basicRagdoll) basicRagdoll->EnableTorsoBypass();
 }
 
 void HumanoidDamageSys::TorsoCheck() {
@@ -251,7 +273,8 @@ void HumanoidDamageSys::FallDownRagdollOnDeath() {
   if (auto* animator = GetComponent<Animator>()) animator->setEnabled(false);
   lifeSystem->SetAsDead();
   Log::Info(gameObject().name() + " died");
-  if (!GetComponent<Rigidbody>()) gameObject().AddComponent<Rigidbody>();
+  Rigidbody* rb = GetComponent<Rigidbody>();
+  if (!rb) rb = gameObject().AddComponent<Rigidbody>();
   if (isAIBody()) {
     if (auto* weapons = GetComponent<AI_Weapons>()) {
       weapons->DropCarryAmmoClips();
@@ -266,6 +289,11 @@ void HumanoidDamageSys::FallDownRagdollOnDeath() {
   if (!isPlayerBody()) {
     if (auto* sounds = GetComponent<AI_SoundEffects>()) sounds->PlayDeathSoundEffect(0.4f);
     StartRoutine("SetObjectTagDelay", 1.0f);
+    if (basicRagdoll) basicRagdoll->EnableBodyPickable(true);
+  }
+  if (basicRagdoll) {
+    basicRagdoll->mainBody = rb;
+    basicRagdoll->EnableRagdollAll();
   }
   updateTimerRagdoll = 0;
   if (limbsParts && (limbsParts->modelType == Model::AI || limbsParts->modelType == Model::Dummy))
@@ -473,6 +501,9 @@ void HumanoidDamageSys::Fields(FieldVisitor& v) {
   v("isLegRDetached", isLegRDetached);
   v("isImmobilized", isImmobilized);
   v("isTorsoDestroyed", isTorsoDestroyed);
+  v("basicRagdoll", basicRagdoll);
+  v("updateTimerRagdoll", updateTimerRagdoll);
+  v("startRagdollHoldSaving", startRagdollHoldSaving);
 }
 
 }  // namespace game

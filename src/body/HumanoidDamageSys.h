@@ -2,11 +2,17 @@
 // after each frame and turns their lives into limb loss, falls and death.
 #pragma once
 #include <array>
+#include <vector>
 #include <string>
 #include "body/LimbTexts.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Transform.h"
+#include "platform/math/Vector.h"
+
+namespace platform {
+class Rigidbody;
+}
 
 namespace game {
 
@@ -15,6 +21,8 @@ class LifeSys;
 class LimbsPartManager;
 class AbilityManager;
 class GlowEyesAnimations;
+class BasicRagdoll;
+class ObjectTypeScript;
 
 class HumanoidDamageSys : public platform::Component {
   HC_COMPONENT(HumanoidDamageSys, platform::Component)
@@ -43,6 +51,68 @@ class HumanoidDamageSys : public platform::Component {
   bool isTorsoDestroyed = false;
   bool startRagdollHoldSaving = true;
   std::array<platform::Ref<A_HitCollissions>, 10> collidersList;
+  platform::Ref<BasicRagdoll> basicRagdoll;
+  bool bodyDropEffectTrigger = true;  // no thump for a body placed in the air at start
+  float torsoGroundInitDist = 0;
+  float nanoRepairUpdateTimer = 0;
+  platform::RoutineHandle getUpRoutine, immobileReCheckRoutine, poseEndRoutine, agentEnableRoutine,
+      controlEnableRoutine, wakeUpRoutine;
+
+  // The one collider of a head or torso, or the upper and lower of an arm or leg.
+  std::array<A_HitCollissions*, 2> SlotColliders(int slot) const;
+
+  // ---- limb lives and setup ----
+  void SetLimbAsDetached(int limbIndex);
+  void SetLimbLifeValues(const std::string& partID, int lifeValue, int lifeValueMax);
+  void SetLimbLifeValuesNoDetachCheck(const std::string& partID, int lifeValue, int lifeValueMax);
+  void RestoreLimbLife(const std::string& partID, int lifeValue, int lifeValueMax);
+  void ResetLifeValues();
+  void SetPierceImmunities(const std::string& partID, bool enable);
+  void SetStunImmunities(const std::string& partID, bool enable);
+  void SetNanoBots(const std::string& partID, bool enable);
+  void SetPlasmaBuffer(const std::string& partID, bool enable);
+  void SetHeatResistance(const std::string& partID, bool enable);
+  void SetFreezeResistance(const std::string& partID, bool enable);
+  // The six flags of a catalogue collider, in load order.
+  void SetAllFlags(const std::string& partID, const A_HitCollissions& from);
+  void SetLimbObjectType(int limbIndex, const ObjectTypeScript* objType);
+  void SetPlayerDummyObjectType(int limbIndex, const ObjectTypeScript* objType);
+  void SetLimbScale(const std::string& partID, platform::Vector3 scale);
+  void SetAllLimbScale(const std::vector<float>& scales);
+  void SetAllLimbScale(const std::string& scales);
+  void SetAllLimbScale(float scale);
+  platform::Vector3 GetLimbScale(const std::string& partID) const;
+  platform::Vector3 GetLimbScale(int limbIndex) const;
+  std::array<float, 6> GetAllLimbScale() const;
+  int GetLimbLifeValue(const std::string& partID) const;
+  LifeList GetLimbMaxLifeValues() const;
+  int GetLimbTotalMaxLifeValues() const;
+  int GetLimbTotalCurrentLifeValues() const;
+  bool HasLimbDamage() const;
+  void CheckAllForRedlineDamage();
+  void CheckForRedlineDamage(int limbIndex);
+  void RemoveAllRedDamageFillColor();
+  void RemoveRedDamageFillColor();
+  void RechargeLimbLife(int rechargeValue);
+  void RepairLimb(int limbIndex, int repairValue);
+  int GetRechargeLifeDistribution(int rechargeValue, int neededValue, int& remaining) const;
+  void DamageTestAllLimbs(int damageValue);
+  void PlayLimbAttachEffect(platform::Transform* partTransform);
+  void PlayAttachLimbEffect(int index);
+  void PlayAttachLimbEffectWithDelay(int limbIndex, float delay);
+  void AttachHeadCameraEffects() {}
+  void DetachHeadCameraEffects() {}
+
+  // ---- knock-downs ----
+  void RagDollImpactHit();
+  void RagDollStunHit(float stunTime);
+  void ReadyToWakeUpFromStun(float delay);
+  void ApplyRagdollForce(platform::Vector3 force, platform::Vector3 position, float delay);
+  void GetUpFromRagdoll(float delay);
+  void CheckPlayerGetUpOrNot(bool isFacingDown);
+  bool CheckIfFacingDown() const;
+  bool IsGetUpPending() const { return getUpPending_; }
+  void SetLimbColliderTags(const std::string& tag);
 
   AbilityManager* abilityManager() const;
 
@@ -75,6 +145,7 @@ class HumanoidDamageSys : public platform::Component {
 
   void Awake() override;
   void Start() override;
+  void Update() override;
   void LateUpdate() override;
   void Fields(platform::FieldVisitor& v) override;
   static void Register(platform::TypeBuilder<HumanoidDamageSys>& t);
@@ -86,6 +157,12 @@ class HumanoidDamageSys : public platform::Component {
   platform::Routine LiveTorsoReset(float seconds);
   platform::Routine SaveBodyLifeAndPosRoutine(float seconds);
   platform::Routine EnableCollidersRealtime(float seconds);
+  platform::Routine SetTorsoAsDamageRoutine(float seconds);
+  platform::Routine GetUpFromRagdollRoutine(float seconds);
+  platform::Routine LegsImmobileReCheckRoutine(float seconds);
+  platform::Routine DelayNPCAgentEnable(float seconds);
+  platform::Routine DelayPlayerControlEnable(float seconds);
+  platform::Routine ReadyToWakeUpFromStunRoutine(float seconds);
 
  private:
   void PollLimbLives();
@@ -97,10 +174,21 @@ class HumanoidDamageSys : public platform::Component {
   void FallDownRagdollOnDeath();
   void DropEmbeddedWeapons(A_HitCollissions* collider);
   void DropEmbeddedWeapons(A_HitCollissions* collider, bool ignorePlayer);
-  void SetLimbColliderTags(const std::string& tag);
   bool isAIBody() const;
   bool isPlayerBody() const;
   void spawnAt(const std::string& effect, platform::Transform* at, bool parent);
+  void ClearKnockDownRoutines();
+  bool isCarried() const;
+  platform::Rigidbody* rootBody();
+  void RagdollGroundHitUpdate();
+  void RagdollRestUpdate();
+  void Reprocess();
+  void NanoBotsUpdate();
+  void setLife(int slot, int life, int max, bool enable);
+  void setFlag(const std::string& partID, bool A_HitCollissions::*flag, bool enable);
+  platform::Transform* slotJoint(int slot) const;
+  bool getUpPending_ = false;
+  void KnockDown(const char* playerLog);
 };
 
 }  // namespace game

@@ -1,6 +1,7 @@
 // LimbsPartManager: the six limbs a body wears (part IDs and part objects) and
-// its ability model. Here: start-up from the body's own model sets or a limb
-// list, clearing a lost limb, and dropping a limb to the ground.
+// its ability model: the start-up load by model type, equipping, dropping a
+// limb to the ground, attaching a loose limb, and the player's limb save and
+// status lines.
 #pragma once
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@ namespace game {
 class CharacterMeshParts;
 class HumanoidDamageSys;
 class A_HitCollissions;
+class ObjectTypeScript;
 
 class LimbsPartManager : public platform::Component {
   HC_COMPONENT(LimbsPartManager, platform::Component)
@@ -22,37 +24,82 @@ class LimbsPartManager : public platform::Component {
   std::vector<platform::Ref<CharacterMeshParts>> charLimbParts;
   LimbsModelType modelType = LimbsModelType::AI;
   std::string passiveModels = "Model_P_02-head,Model_P_02-torso,None,None,Model_P_02-legL,Model_P_02-legR";
+  std::string passiveModelsScale = "1,1,1,1,1,1";
+  int passivePose = 0;
   AbilityManager abilityManager;
+  bool isFemale = false;
   std::array<platform::Ref<platform::GameObject>, kLimbSlots> parts_inUse;
   LimbList partIDs_inUse;
+  std::vector<platform::Ref<platform::GameObject>> glowEyes;
   bool isInitialized = false;
+  platform::Ref<ObjectTypeScript> limbPickUp;
+  platform::Ref<ObjectTypeScript> limbPickUpCache;
+  int limbToAttach_lifeValue = 0;
+  platform::Ref<A_HitCollissions> limbToAttach_Ahit;
+  std::string limbToAttach_partID;
+  platform::Ref<platform::GameObject> dummyBodyPreload;
 
   LimbsPartManager();
   void Awake() override;
   void Start() override;
 
+  void LoadInitialData();
   std::string GetLimbsInUse() const { return LimbListText(partIDs_inUse); }
+  LimbList GetCurrentPartIDs() const { return partIDs_inUse; }
   platform::GameObject* GetLimbInUse(int slot) const;
   AbilityManager& GetAbilityManager() { return abilityManager; }
-  // Wears the given part IDs out of this body's model sets, lives from the catalogue.
-  void LoadLimbsInUse(const LimbList& parts);
+  int GetLimbIndex(const std::string& limbPartID) const;
+  bool CheckLimbExist(const std::string& partID) const;
+  std::string GetCurrentLimbName(int limbIndex) const;
+  void GetCollectionLifeValues(int limbIndex, int& lifeValue, int& lifeMax) const;
+  // This body's own part object for a part ID, with its set's glow objects.
+  platform::GameObject* GetLimb(const std::string& partID,
+                                std::vector<platform::Ref<platform::GameObject>>* eyesModel = nullptr) const;
+
+  // Ability names of the limb worn in a slot; empty without an ability record.
+  std::string GetEnabledAbilities(std::string& details, int limbIndex, const std::string& joinString) const;
+  std::string GetEnabledAbilities(std::string& details, const std::string& limbPartID,
+                                  const std::string& joinString) const;
+
+  // Wears the part IDs with the given lives (maxima from the catalogue).
+  void LoadLimbsInUse(const LimbList& limbsToLoad, const LifeList& savedLiveValues);
+  // Wears the part IDs with catalogue lives.
+  void LoadLimbsInUse(const LimbList& limbsToLoad);
+  void SaveLimbsToCache(CharacterMeshParts& parts, const LifeList* savedLifeValues);
+  void CheckPlayerDetachedLimbs(const LifeList& lifeValues);
+  void ShowPlayerStatusMsg(int limbIndex, int lifeValue);
+  void SavePlayerLimbsData();
   void RemoveLimbData(int limbIndex);
   void UpdateAbilityReferences();
   // The limb falls to the ground as a loose limb with that life; null when none.
   platform::GameObject* DropCurrentLimb(int limbIndex, int lifeValue);
   platform::GameObject* DropLimbHoldHand(int limbIndex, int lifeValue);
+  // A loose limb laid against this body is fitted into its empty slot.
+  bool AttachSoloLimb(ObjectTypeScript* limb);
+  void ResetBodyForces(float delay, float duration);
+  void HideCurrentLimbs();
+  void ShowCurrentLimbs();
+  void ShowCurrentLimb(bool show, int limbIndex);
+  void HideCurrentLimbs(float duration);
   void SetAsInitalized(float delay);
   void Fields(platform::FieldVisitor& v) override;
   static void Register(platform::TypeBuilder<LimbsPartManager>& t);
 
+  platform::Routine LoadInitialDataDelay(float seconds);
   platform::Routine SetAsInitialized(float seconds);
-  platform::Routine SendAbilitiesDelay(float seconds);
+  platform::Routine AnimatorOffDelay(float seconds);
+  platform::Routine ShowLimbsDelay(float seconds);
 
  private:
-  platform::GameObject* findPart(const std::string& partID) const;
-  // The body's own colliders of a slot: the one collider, or upper and lower.
-  std::vector<A_HitCollissions*> slotColliders(int slot) const;
-  void wearFromCatalogue(int slot, const std::string& partID, platform::GameObject* part);
+  void wearPart(int slot, const std::string& partID, platform::GameObject* part, int life, bool oneArgForm);
+  void loadOwnFirstSet();
+  bool ShowAIDummyBodyFromSavedData();
+  void ChecksForAItypes(const LifeList& savedLifeValues);
+  void SetGender();
+  // Empty slots detached, abilities and gender updated.
+  void finishEquip(const LimbList& limbsToLoad);
+  void Finish();
+  void setStartPose(int pose);
   platform::Ref<HumanoidDamageSys> damageSys_;
 };
 

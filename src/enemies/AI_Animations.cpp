@@ -1,6 +1,7 @@
 // Hit-reaction message receivers of a robot.
 #include "enemies/AI_Animations.h"
 
+#include "platform/anim/Animator.h"
 #include "platform/core/Fields.h"
 
 namespace game {
@@ -21,6 +22,19 @@ void AI_Animations::HitBodyPartsAnimRoutine(int hitPartCode) {
 void AI_Animations::HitPushBackAnim() { ++attackHitCounter; }
 
 void AI_Animations::BodyGroundHitAnimRoutine(int hitPartCode) { lastHitPart = hitPartCode; }
+
+void AI_Animations::GetUpFlatFront() {
+  if (auto* animator = GetComponent<platform::Animator>()) animator->Play("Hit_Flat_Front_GetUp");
+}
+
+void AI_Animations::GetUpFlatBack() {
+  if (auto* animator = GetComponent<platform::Animator>()) animator->Play("Hit_Flat_Back_GetUp");
+}
+
+void AI_Animations::ClearAnimations() {
+  if (auto* animator = GetComponent<platform::Animator>())
+    if (animator->HasParameter("AttackType")) animator->SetInteger("AttackType", 0);
+}
 
 void AI_Animations::Fields(platform::FieldVisitor& v) { v("attackHitCounter", attackHitCounter); }
 

@@ -13,6 +13,10 @@ class AI_Animations : public platform::Component {
   void HitBodyPartsAnimRoutine(int hitPartCode);
   void HitPushBackAnim();
   void BodyGroundHitAnimRoutine(int hitPartCode);
+  // Get-up states of the robot's animator after a knock-down.
+  void GetUpFlatFront();
+  void GetUpFlatBack();
+  void ClearAnimations();
   static void Register(platform::TypeBuilder<AI_Animations>& t);
   void Fields(platform::FieldVisitor& v) override;
 };

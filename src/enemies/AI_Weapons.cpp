@@ -3,6 +3,7 @@
 #include "enemies/AI_Weapons.h"
 
 #include "interaction/ObjectTypeScript.h"
+#include "platform/anim/Animator.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Fields.h"
 #include "platform/core/Log.h"
@@ -115,6 +116,11 @@ void AI_Weapons::Fields(FieldVisitor& v) {
   v("currentWeaponType", currentWeaponType);
   v("droppedWeapon", droppedWeapon);
   v("hasDroppedClips", hasDroppedClips);
+}
+
+void AI_Weapons::ReInitializeWeapons() {
+  if (auto* animator = GetComponent<platform::Animator>())
+    if (animator->HasParameter("WeaponType")) animator->SetInteger("WeaponType", currentWeapon);
 }
 
 }  // namespace game

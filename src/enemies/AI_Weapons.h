@@ -35,6 +35,8 @@ class AI_Weapons : public platform::Component {
   void WeaponIsRemovedReciecer(WeaponType* removedWeapon);
   // Adopts a weapon found under the gun hand.
   bool CheckForWeaponOnHand();
+  // Back on its feet: the hand weapon's animation state again.
+  void ReInitializeWeapons();
 
   void Fields(platform::FieldVisitor& v) override;
   static void Register(platform::TypeBuilder<AI_Weapons>& t);

@@ -1,6 +1,9 @@
 #include "terminal/PlayerStatsManager.h"
 
+#include "body/A_HitCollissions.h"
+#include "body/HumanoidDamageSys.h"
 #include "platform/core/Fields.h"
+#include "platform/physics/Collider.h"
 #include "platform/tween/Tween.h"
 #include "state/GameDataScript.h"
 #include "terminal/ConsoleEcho.h"
@@ -18,7 +21,10 @@ platform::Ref<PlayerStatsManager>& instanceRef() {
 
 PlayerStatsManager* PlayerStatsManager::Instance() { return instanceRef().get(); }
 
-void PlayerStatsManager::Fields(platform::FieldVisitor& v) { v("miniTerminal", miniTerminal); }
+void PlayerStatsManager::Fields(platform::FieldVisitor& v) {
+  v("miniTerminal", miniTerminal);
+  v("playerBody", playerBody);
+}
 
 void PlayerStatsManager::Awake() { instanceRef() = this; }
 
@@ -43,6 +49,35 @@ void PlayerStatsManager::ConsoleText(std::string_view text, float delay) {
   platform::Tween::Value(m->gameObject(), 0, 1, delay).setOnComplete([message = std::string(text)] {
     ConsoleText(message);
   });
+}
+
+void PlayerStatsManager::ShowLimbLifeRestoreText(int limbIndex, int restoreValue, float duration) {
+  PlayerStatsManager* m = Instance();
+  if (!m || limbIndex < 0 || limbIndex >= 6) return;
+  LimbStatusText& label = m->limbStatus[limbIndex];
+  HumanoidDamageSys* body = m->playerBody ? m->playerBody->GetComponent<HumanoidDamageSys>() : nullptr;
+  A_HitCollissions* c = body ? body->SlotColliders(limbIndex)[0] : nullptr;
+  platform::Collider* col = c ? c->GetCollider() : nullptr;
+  int life = body ? body->GetLimbLifeValues()[limbIndex] : 0;
+  if (!c || (col && !col->enabled()) || life <= 0 || life >= c->maxLifeValue) {
+    label.shown = false;
+    return;
+  }
+  label.shown = true;
+  label.value = life;
+  platform::Ref<PlayerStatsManager> self(m);
+  platform::Tween::Value(m->gameObject(), static_cast<float>(life), static_cast<float>(life + restoreValue), duration)
+      .setEase(platform::Ease::OutSine)
+      .setIgnoreTimeScale(true)
+      .setOnUpdate([self, limbIndex](float v) {
+        if (self) self->limbStatus[limbIndex].value = static_cast<int>(v);
+      })
+      .setOnComplete([self, limbIndex] {
+        if (!self) return;
+        platform::Tween::Value(self->gameObject(), 0, 1, 1.5f).setOnComplete([self, limbIndex] {
+          if (self) self->limbStatus[limbIndex].shown = false;
+        });
+      });
 }
 
 void PlayerStatsManager::MainSaveGame(bool /*inCombatCheck*/) { GameDataScript::SavePlayerDataCommit(); }

@@ -2,6 +2,7 @@
 // at once or after a delay of game time. Messages while the mini terminal is
 // hidden are lost.
 #pragma once
+#include <array>
 #include <string>
 #include <string_view>
 
@@ -14,12 +15,24 @@ class PlayerStatsManager : public platform::Component {
   HC_COMPONENT(PlayerStatsManager, platform::Component)
  public:
   platform::Ref<TextLabel> miniTerminal;
+  // The player's body, whose limb lives the HUD shows.
+  platform::Ref<platform::GameObject> playerBody;
+
+  // A limb's life number on the HUD while it counts up after a repair.
+  struct LimbStatusText {
+    bool shown = false;
+    int value = 0;
+  };
+  std::array<LimbStatusText, 6> limbStatus;
 
   static PlayerStatsManager* Instance();
   static void ConsoleText(std::string_view text);
   static void ConsoleText(std::string_view text, float delay);
   // The main save. For now only the commit; the savers of the world join it later.
   static void MainSaveGame(bool inCombatCheck);
+  // Counts the limb's shown life up by restoreValue over duration seconds of real
+  // time, then hides it; hidden at once for an absent, spent or full limb.
+  static void ShowLimbLifeRestoreText(int limbIndex, int restoreValue, float duration);
 
   void Awake() override;
   void OnDestroy() override;

@@ -65,7 +65,7 @@ class BodyTest : public ::testing::Test {
     }
     go->setName(name);
     go->setTag(tag);
-    engine->RunFrames(70);  // past the one-second initialisation
+    engine->RunFrames(150);  // past the 1.3 s load and the one-second initialisation
     return go->GetComponent<game::HumanoidDamageSys>();
   }
 

@@ -135,7 +135,8 @@ TEST_F(HumanoidDamageSysTest, LosingALegFellsTheBodyUnlessBypassed) {
   EXPECT_TRUE(body->isLegLDetached);
   EXPECT_FALSE(body->isImmobilized) << "a hand drop keeps it standing";
   engine->RunSeconds(1.1f);
-  auto* rb = body->gameObject().AddComponent<Rigidbody>();
+  auto* rb = body->GetComponent<Rigidbody>();  // the template's kinematic root body
+  ASSERT_NE(rb, nullptr);
   rb->setIsKinematic(true);
   rb->setUseGravity(false);
   body->colliderLegRL->MeleeHit(9999);

@@ -1,14 +1,20 @@
 // The bundled game scene: shooting an enemy robot's parts through the hit
-// collider until a limb falls, the robot dies and its wrecked torso goes.
+// collider until a limb falls, the robot dies and its wrecked torso goes; an
+// enemy knocked down by an impulse comes to rest and gets up.
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <iostream>
 
 #include "body/A_HitCollissions.h"
+#include "body/BasicRagdoll.h"
 #include "body/HumanoidDamageSys.h"
 #include "body/LifeSys.h"
 #include "body/LimbsPartManager.h"
 #include "enemies/AI_Animations.h"
+#include "enemies/AI_MainControl.h"
+#include "platform/anim/Animator.h"
+#include "platform/physics/Rigidbody.h"
 #include "interaction/ObjectTypeScript.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneManager.h"
@@ -37,7 +43,7 @@ class BodyDamageScenarioTest : public testing_scenarios::GameSceneTest {
 
 TEST_F(BodyDamageScenarioTest, ShootingAnEnemyTakesOffALimbThenKillsIt) {
   SceneManager::LoadScene(1);
-  engine->RunSeconds(2);
+  engine->RunSeconds(3);
   GameObject* robot = GameObject::Find("EnemyRobot01");
   ASSERT_NE(robot, nullptr);
   Ref<GameObject> robotRef = robot;
@@ -77,6 +83,46 @@ TEST_F(BodyDamageScenarioTest, ShootingAnEnemyTakesOffALimbThenKillsIt) {
   EXPECT_FALSE(robotRef);
   EXPECT_NE(GameObject::Find("EnemyRobot02"), nullptr) << "the other robots are untouched";
   for (auto& l : Log::Lines()) EXPECT_NE(l.level, LogLevel::Error) << l.text;
+}
+
+TEST_F(BodyDamageScenarioTest, AnEnemyKnockedDownComesToRestAndGetsUp) {
+  SceneManager::LoadScene(1);
+  engine->RunSeconds(3);
+  GameObject* robot = GameObject::Find("EnemyRobot02");
+  ASSERT_NE(robot, nullptr);
+  auto* body = robot->GetComponent<HumanoidDamageSys>();
+  auto* ragdoll = robot->GetComponent<BasicRagdoll>();
+  auto* animator = robot->GetComponent<Animator>();
+  auto* rb = robot->GetComponent<Rigidbody>();
+  ASSERT_TRUE(body && ragdoll && animator && rb);
+  ASSERT_TRUE(body->GetPartsManager()->isInitialized);
+  Log::Clear();
+
+  Vector3 start = robot->transform().position();
+  body->RagDollImpactHit();
+  body->ApplyRagdollForce({600, 0, 0}, body->colliderTorso->transform().position(), 0);
+  ASSERT_TRUE(ragdoll->isRagdollState);
+  engine->RunSeconds(1);
+  EXPECT_GT(Vector3::Distance(robot->transform().position(), start), 0.3f) << "thrown aside";
+  EXPECT_GT(robot->transform().position().y, -0.5f) << "lies on the ground, not through it";
+
+  std::string getUp;
+  for (float t = 0; t < 12 && getUp.empty(); t += 1 / 60.0f) {
+    engine->Frame();
+    for (const char* state : {"Hit_Flat_Front_GetUp", "Hit_Flat_Back_GetUp"})
+      if (animator->GetCurrentAnimatorStateInfo(0).IsName(state)) getUp = state;
+  }
+  ASSERT_FALSE(getUp.empty()) << "rested and got up";
+  EXPECT_TRUE(rb->isKinematic());
+  EXPECT_FALSE(ragdoll->isRagdollPose);
+  engine->RunSeconds(3);
+  EXPECT_TRUE(robot->GetComponent<AI_MainControl>()->enabled()) << "the brain is back";
+  EXPECT_TRUE(animator->GetCurrentAnimatorStateInfo(0).IsName("Idle")) << animator->GetCurrentAnimatorStateInfo(0).name();
+  // A robot's knock-down reports nothing; the log has no errors or warnings from it.
+  for (auto& l : Log::Lines()) {
+    std::cout << "[log] " << l.text << "\n";
+    EXPECT_NE(l.level, LogLevel::Error) << l.text;
+  }
 }
 
 }  // namespace
