@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include "app/Program.h"
 
@@ -64,6 +65,30 @@ TEST_F(ProgramTest, ABrokenSceneFileFailsWithOneLine) {
   EXPECT_NE(r.err.find("game.json: object 'X': component 'NoSuchType': unknown component type"),
             std::string::npos)
       << r.err;
+}
+
+TEST_F(ProgramTest, ADamagedProjectFileFailsWithOneLine) {
+  fs::path a = copyAssets();
+  struct Case {
+    const char* what;
+    std::function<void()> damage;
+    const char* expect;
+  } cases[] = {
+      {"a folder", [&] { fs::remove(a / "project.json"); fs::create_directory(a / "project.json"); },
+       "project.json: cannot read the file"},
+      {"a number beyond a double", [&] { fs::remove_all(a / "project.json"); std::ofstream(a / "project.json") << R"({"settings": {"x": 1e400}})"; },
+       "project.json: not valid JSON"},
+      {"a scene in the build list that is a folder",
+       [&] { std::ofstream(a / "project.json") << R"({"buildScenes": ["scenes"]})"; }, "scenes: cannot read the file"},
+  };
+  for (auto& c : cases) {
+    c.damage();
+    auto args = base();
+    args.insert(args.end(), {"--assets", a.string(), "--frames", "3"});
+    RunResult r = run(args);
+    EXPECT_EQ(r.code, 1) << c.what;
+    EXPECT_NE(r.err.find(c.expect), std::string::npos) << c.what << ": " << r.err;
+  }
 }
 
 TEST_F(ProgramTest, BadOptionsAndInputFail) {

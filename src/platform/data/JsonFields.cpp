@@ -1,6 +1,8 @@
 #include "platform/data/JsonFields.h"
 
 #include <cmath>
+#include <fstream>
+#include <iterator>
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 
@@ -164,6 +166,36 @@ void JsonWriteVisitor::visitStruct(const char* name, const std::function<void(Fi
   JsonWriteVisitor sub(refs_);
   fields(sub);
   out_[name] = sub.out_;
+}
+
+std::string ReadFileText(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw LoadError(path + ": cannot open the file");
+  std::string text;
+  try {
+    // A folder opens, then its first read throws.
+    text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  } catch (const std::ios_base::failure&) {
+    throw LoadError(path + ": cannot read the file");
+  }
+  if (in.bad()) throw LoadError(path + ": cannot read the file");
+  return text;
+}
+
+json ParseJson(const std::string& text, const std::string& label) {
+  // Copying, printing and freeing values recurse; a deep enough value would
+  // exhaust the stack long after parsing, so it is refused here.
+  constexpr int kMaxDepth = 512;
+  auto depthCheck = [&](int depth, json::parse_event_t, json&) {
+    if (depth > kMaxDepth)
+      throw LoadError(label + ": values nest more than " + std::to_string(kMaxDepth) + " levels deep");
+    return true;
+  };
+  try {
+    return json::parse(text, depthCheck);
+  } catch (const json::exception& e) {
+    throw LoadError(label + ": not valid JSON: " + e.what());
+  }
 }
 
 std::string pathOf(Object* target) {

@@ -72,6 +72,13 @@ class JsonWriteVisitor : public FieldVisitor {
   nlohmann::json out_ = nlohmann::json::object();
 };
 
+// A whole file's text; throws LoadError naming the file when it cannot be read
+// (missing, a folder, a read error).
+std::string ReadFileText(const std::string& path);
+// Parses JSON; throws LoadError naming `label` for bad JSON, numbers too large
+// for a double and values nested too deeply.
+nlohmann::json ParseJson(const std::string& text, const std::string& label);
+
 // "Root/Child/Object", with "#Type" for a component.
 std::string pathOf(Object* target);
 

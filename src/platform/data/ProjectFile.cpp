@@ -1,5 +1,4 @@
 // Reads assets/project.json into the project settings.
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include "platform/core/ProjectSettings.h"
 #include "platform/data/JsonFields.h"
@@ -11,16 +10,11 @@ using nlohmann::json;
 using data::LoadError;
 
 bool LoadProjectFile(const std::string& path, std::string& error) {
-  std::ifstream in(path);
-  if (!in) {
-    error = path + ": cannot open the file";
-    return false;
-  }
   json doc;
   try {
-    doc = json::parse(in);
-  } catch (const json::parse_error& e) {
-    error = path + ": not valid JSON: " + e.what();
+    doc = data::ParseJson(data::ReadFileText(path), path);
+  } catch (const LoadError& e) {
+    error = e.what();
     return false;
   }
   ProjectSettings& p = ProjectSettings::current();

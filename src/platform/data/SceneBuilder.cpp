@@ -1,6 +1,5 @@
 #include "platform/data/SceneBuilder.h"
 
-#include <fstream>
 #include <sstream>
 #include "platform/core/Application.h"
 #include "platform/core/Engine.h"
@@ -80,16 +79,6 @@ json* findChildSpec(json& root, const std::string& path) {
   return cur;
 }
 
-json readJsonFile(const std::string& path) {
-  std::ifstream in(path);
-  if (!in) throw LoadError(path + ": cannot open the file");
-  try {
-    return json::parse(in);
-  } catch (const json::parse_error& e) {
-    throw LoadError(path + ": not valid JSON: " + e.what());
-  }
-}
-
 }  // namespace
 
 const json& SceneBuilder::loadTemplate(const std::string& name) {
@@ -100,7 +89,7 @@ const json& SceneBuilder::loadTemplate(const std::string& name) {
   if (name.empty() || name.find("..") != std::string::npos || name[0] == '/')
     throw LoadError("template name '" + name + "' is not a plain name");
   std::string path = assets + "/templates/" + name + ".json";
-  json j = readJsonFile(path);
+  json j = ParseJson(ReadFileText(path), path);
   if (!j.is_object()) throw LoadError(path + ": a template is one object");
   j["$file"] = "templates/" + name + ".json";
   auto& slot = cache[name];
@@ -129,6 +118,8 @@ GameObject& SceneBuilder::build(const json& defIn, Transform* parent, GameObject
                                 const std::string& parentPath, const std::string& fileIn,
                                 bool top) {
   std::string file = fileIn;
+  // Deep trees would exhaust the stack while building; no scene needs this many levels.
+  if (++depth_ > kMaxDepth) throw LoadError(file + ": objects nest more than " + std::to_string(kMaxDepth) + " levels deep");
   if (!defIn.is_object()) throw LoadError(file + ": object under '" + parentPath + "' is not a JSON object");
   const json* defPtr = &defIn;
   json merged;
@@ -242,6 +233,7 @@ GameObject& SceneBuilder::build(const json& defIn, Transform* parent, GameObject
     for (const json& k : kids) build(k, &t, context, path, file, false);
   }
   if (isTemplate) --templateDepth_;
+  --depth_;
   return go;
 }
 

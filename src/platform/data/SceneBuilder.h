@@ -43,6 +43,8 @@ class SceneBuilder {
   std::vector<GameObject*> sceneRoots_;  // top-level objects of the scene file
   std::vector<PendingRef> refs_;
   int templateDepth_ = 0;
+  int depth_ = 0;  // objects being built, from the top down
+  static constexpr int kMaxDepth = 200;
 };
 
 }  // namespace platform::data

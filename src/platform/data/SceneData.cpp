@@ -1,6 +1,5 @@
 #include "platform/data/SceneData.h"
 
-#include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
 #include "platform/core/Application.h"
@@ -45,9 +44,9 @@ LoadResult LoadSceneText(const std::string& text, const std::string& label) {
   LoadResult r;
   json doc;
   try {
-    doc = json::parse(text);
-  } catch (const json::parse_error& e) {
-    r.error = label + ": not valid JSON: " + e.what();
+    doc = data::ParseJson(text, label);
+  } catch (const LoadError& e) {
+    r.error = e.what();
     return r;
   }
   if (!doc.is_object() || !doc.contains("objects")) {
@@ -66,13 +65,14 @@ LoadResult LoadSceneText(const std::string& text, const std::string& label) {
 }
 
 LoadResult LoadSceneFile(const std::string& path) {
-  std::ifstream in(path);
-  if (!in) {
+  std::string text;
+  try {
+    text = data::ReadFileText(path);
+  } catch (const LoadError& e) {
     LoadResult r;
-    r.error = path + ": cannot open the file";
+    r.error = e.what();
     return r;
   }
-  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   return LoadSceneText(text, path);
 }
 

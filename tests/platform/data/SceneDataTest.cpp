@@ -2,6 +2,8 @@
 // cloning, and the errors bad files give.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "platform/core/Application.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Fields.h"
@@ -111,13 +113,66 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"unknown layer", R"({"objects": [{"name": "R", "layer": "Nowhere"}]})", "unknown layer"},
         BadCase{"unknown object key", R"({"objects": [{"name": "R", "postion": [0, 0, 0]}]})", "unknown key 'postion'"},
         BadCase{"missing template", R"({"objects": [{"name": "R", "template": "NoSuchTemplate"}]})", "NoSuchTemplate"},
-        BadCase{"not JSON", R"({"objects": [)", "not valid JSON"}),
+        BadCase{"not JSON", R"({"objects": [)", "not valid JSON"},
+        BadCase{"number beyond a double", R"({"objects": [{"name": "R", "position": [1e400, 0, 0]}]})",
+                "not valid JSON"}),
     [](const auto& info) {
       std::string n = info.param.what;
       for (char& ch : n)
         if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
       return n;
     });
+
+std::string nested(const std::string& open, const std::string& inner, const std::string& close, int n) {
+  std::string s;
+  for (int i = 0; i < n; ++i) s += open;
+  s += inner;
+  for (int i = 0; i < n; ++i) s += close;
+  return s;
+}
+
+// Deep files must fail cleanly, not run out of stack while building, copying or
+// printing a value in an error.
+TEST_F(SceneDataTest, DeepNestingFailsWithOneLine) {
+  const int n = 50000;
+  struct Case {
+    const char* what;
+    std::string json;
+    const char* expect;
+  } cases[] = {
+      {"deep vector", R"({"objects": [{"name": "R", "position": [)" + nested("[", "", "]", n) + R"(, 0, 0]}]})",
+       "nest more than"},
+      {"deep field value",
+       R"({"objects": [{"name": "R", "components": [{"type": "Probe", "label": )" + nested(R"({"a": )", "1", "}", n) + "}]}]}",
+       "nest more than"},
+      {"deep children", R"({"objects": [)" + nested(R"({"name": "d", "children": [)", R"({"name": "e"})", "]}", n) + "]}",
+       "nest more than"},
+      {"children just over the object limit",
+       R"({"objects": [)" + nested(R"({"name": "d", "children": [)", R"({"name": "e"})", "]}", 240) + "]}",
+       "objects nest more than"},
+  };
+  for (auto& c : cases) {
+    auto r = LoadSceneText(c.json, "deep.json");
+    EXPECT_FALSE(r.ok) << c.what;
+    EXPECT_NE(r.error.find("deep.json"), std::string::npos) << c.what << ": " << r.error;
+    EXPECT_NE(r.error.find(c.expect), std::string::npos) << c.what << ": " << r.error;
+    EXPECT_EQ(r.error.find('\n'), std::string::npos) << c.what;
+    engine.Frame();
+    EXPECT_TRUE(engine.objects().empty()) << c.what;
+  }
+  auto ok = LoadSceneText(R"({"objects": [)" + nested(R"({"name": "d", "children": [)", R"({"name": "e"})", "]}", 100) + "]}",
+                          "deep.json");
+  EXPECT_TRUE(ok.ok) << ok.error;
+}
+
+TEST_F(SceneDataTest, AFolderInPlaceOfASceneFileIsAnError) {
+  std::string dir = ::testing::TempDir() + "/hc-scene-folder.json";
+  std::filesystem::create_directories(dir);
+  auto r = LoadSceneFile(dir);
+  std::filesystem::remove_all(dir);
+  EXPECT_FALSE(r.ok);
+  EXPECT_NE(r.error.find("hc-scene-folder.json: cannot read the file"), std::string::npos) << r.error;
+}
 
 TEST_F(SceneDataTest, ClonesThroughFieldsAndRemapsInnerReferences) {
   auto r = LoadSceneText(R"({"objects": [
