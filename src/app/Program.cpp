@@ -104,6 +104,12 @@ int RunProgram(const std::vector<std::string>& args, std::ostream& out, std::ost
     err << "hollow-circuit: setting frameTime must be in (0, 1] seconds\n";
     return 2;
   }
+  // The fixed steps catch up with each frame; a tiny step would never finish one.
+  float fixedDeltaTime = project.getFloat("fixedDeltaTime", 0.02f);
+  if (!(fixedDeltaTime >= 0.0001f && fixedDeltaTime <= 1)) {
+    err << "hollow-circuit: setting fixedDeltaTime must be from 0.0001 to 1 seconds\n";
+    return 2;
+  }
   int frames = opt.frames ? *opt.frames
                           : static_cast<int>(std::lround(opt.seconds.value_or(5.0f) / frameTime));
 
@@ -111,7 +117,7 @@ int RunProgram(const std::vector<std::string>& args, std::ostream& out, std::ost
   game::ResetGameState();
   Engine engine;
   engine.setFrameTime(frameTime);
-  engine.time().fixedDeltaTime = project.getFloat("fixedDeltaTime", 0.02f);
+  engine.time().fixedDeltaTime = fixedDeltaTime;
   Application::setTargetFrameRate(60);
   if (!inputOptional) {
     std::string inputError = StartInputScript(inputFile);

@@ -228,9 +228,11 @@ std::unique_ptr<NavMeshData> BuildNavMesh(const std::vector<NavBuildBox>& boxes,
   tc.cs = s.cellSize;
   tc.ch = s.cellHeight;
   tc.tileSize = s.tileSize;
-  tc.walkableHeight = std::max(3, static_cast<int>(std::ceil(s.agentHeight / tc.ch)));
-  tc.walkableClimb = static_cast<int>(std::floor(s.stepHeight / tc.ch));
-  tc.walkableRadius = static_cast<int>(std::ceil(s.agentRadius / tc.cs));
+  // Sizes in cells; capped before the cast so absurd settings fail the checks below.
+  auto cells = [](float v) { return static_cast<int>(std::min(v, 100000.0f)); };
+  tc.walkableHeight = std::max(3, cells(std::ceil(s.agentHeight / tc.ch)));
+  tc.walkableClimb = cells(std::floor(s.stepHeight / tc.ch));
+  tc.walkableRadius = cells(std::ceil(s.agentRadius / tc.cs));
   tc.border = tc.walkableRadius + 3;
   tc.slope = s.maxSlope;
   if (tc.tileSize + tc.border * 2 > 255) {

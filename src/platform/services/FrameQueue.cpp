@@ -2,11 +2,14 @@
 #include "platform/services/FrameQueue.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace platform {
 
 void FrameQueue::Post(int frames, std::function<void()> fn) {
-  items_.push_back({frame_ + std::max(1, frames), ++seq_, std::move(fn)});
+  // A huge delay means "not in this run"; it must not wrap round to the past.
+  const int delay = std::clamp(frames, 1, std::numeric_limits<int>::max() - frame_);
+  items_.push_back({frame_ + delay, ++seq_, std::move(fn)});
 }
 
 void FrameQueue::BeginFrame() {

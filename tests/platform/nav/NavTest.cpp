@@ -75,6 +75,18 @@ TEST_F(NavTest, BadGeometryIsSkippedOrRefused) {
   EXPECT_TRUE(Log::Contains("Navigation bake failed"));
 }
 
+TEST_F(NavTest, AbsurdAgentSettingsRefuseTheBake) {
+  floor();
+  for (const char* setting : {"nav.agentRadius=1e30", "nav.agentRadius=inf", "nav.agentHeight=1e30", "nav.stepHeight=1e30"}) {
+    std::string s = setting;
+    ProjectSettings::current().reset();
+    ProjectSettings::current().settings[s.substr(0, s.find('='))] = s.substr(s.find('=') + 1);
+    Log::Clear();
+    EXPECT_FALSE(NavMesh::Bake()) << setting;
+    EXPECT_TRUE(Log::Contains("Navigation bake failed")) << setting;
+  }
+}
+
 TEST_F(NavTest, PathGoesRoundAWall) {
   floor();
   box("Wall", {0, 1, 0}, {1, 2, 12});
