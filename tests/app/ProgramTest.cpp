@@ -78,6 +78,8 @@ TEST_F(ProgramTest, ADamagedProjectFileFailsWithOneLine) {
        "project.json: cannot read the file"},
       {"a number beyond a double", [&] { fs::remove_all(a / "project.json"); std::ofstream(a / "project.json") << R"({"settings": {"x": 1e400}})"; },
        "project.json: not valid JSON"},
+      {"a layer beyond int", [&] { std::ofstream(a / "project.json") << R"({"ignoreCollisions": [[4294967305, 1]]})"; },
+       "unknown layer 4294967305"},
       {"a scene in the build list that is a folder",
        [&] { std::ofstream(a / "project.json") << R"({"buildScenes": ["scenes"]})"; }, "scenes: cannot read the file"},
   };

@@ -1,6 +1,8 @@
 #include "platform/data/JsonFields.h"
 
 #include <cmath>
+#include <cstdint>
+#include <limits>
 #include <fstream>
 #include <iterator>
 #include "platform/core/GameObject.h"
@@ -50,13 +52,9 @@ void JsonReadVisitor::visit(const char* name, bool& v) {
 
 void JsonReadVisitor::visit(const char* name, int& v) {
   if (auto* j = take(name)) {
-    if (j->is_number_integer()) {
-      v = j->get<int>();
-    } else if (j->is_number_float() && std::floor(j->get<double>()) == j->get<double>()) {
-      v = static_cast<int>(j->get<double>());
-    } else {
-      fail(name, "expects a whole number, got " + j->dump());
-    }
+    auto n = ToInt(*j);
+    if (!n) fail(name, "expects a whole number, got " + j->dump());
+    v = *n;
   }
 }
 
@@ -166,6 +164,18 @@ void JsonWriteVisitor::visitStruct(const char* name, const std::function<void(Fi
   JsonWriteVisitor sub(refs_);
   fields(sub);
   out_[name] = sub.out_;
+}
+
+std::optional<int> ToInt(const json& j) {
+  double d = 0;
+  if (j.is_number_unsigned()) d = static_cast<double>(j.get<std::uint64_t>());
+  else if (j.is_number_integer()) d = static_cast<double>(j.get<std::int64_t>());
+  else if (j.is_number_float()) d = j.get<double>();
+  else return std::nullopt;
+  // Out of range the cast would wrap or be undefined.
+  if (std::floor(d) != d || d < std::numeric_limits<int>::min() || d > std::numeric_limits<int>::max())
+    return std::nullopt;
+  return static_cast<int>(d);
 }
 
 std::string ReadFileText(const std::string& path) {

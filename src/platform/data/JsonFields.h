@@ -4,6 +4,7 @@
 #pragma once
 #include <functional>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -78,6 +79,9 @@ std::string ReadFileText(const std::string& path);
 // Parses JSON; throws LoadError naming `label` for bad JSON, numbers too large
 // for a double and values nested too deeply.
 nlohmann::json ParseJson(const std::string& text, const std::string& label);
+
+// `j` as an int when it is a whole number within int range (3.0 counts).
+std::optional<int> ToInt(const nlohmann::json& j);
 
 // "Root/Child/Object", with "#Type" for a component.
 std::string pathOf(Object* target);

@@ -46,7 +46,7 @@ bool LoadProjectFile(const std::string& path, std::string& error) {
         for (auto& pair : v) {
           if (!pair.is_array() || pair.size() != 2) throw LoadError("a layer pair is [a, b]");
           auto layerOf = [&](const json& x) {
-            int n = x.is_number_integer() ? x.get<int>()
+            int n = x.is_number_integer() ? data::ToInt(x).value_or(-1)
                     : x.is_string()       ? p.layerByName(x.get<std::string>())
                                           : -1;
             if (n < 0 || n > 31) throw LoadError("unknown layer " + x.dump() + " in ignoreCollisions");

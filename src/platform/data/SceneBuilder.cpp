@@ -40,8 +40,9 @@ void mergeInto(json& target, const json& partial, const std::string& where) {
         if (!c.is_object() || !c.contains("type") || !c["type"].is_string())
           throw LoadError(where + ": every component needs a \"type\"");
         bool merged = false;
+        // Entries that are not components are left for the build to report with their path.
         for (json& existing : comps)
-          if (existing.value("type", "") == c["type"].get<std::string>()) {
+          if (existing.is_object() && existing.contains("type") && existing["type"] == c["type"]) {
             for (auto f = c.begin(); f != c.end(); ++f) existing[f.key()] = *f;
             merged = true;
             break;
@@ -69,7 +70,7 @@ json* findChildSpec(json& root, const std::string& path) {
     if (!cur->contains("children") || !(*cur)["children"].is_array()) return nullptr;
     json* next = nullptr;
     for (json& c : (*cur)["children"])
-      if (c.value("name", "") == part) {
+      if (c.is_object() && c.contains("name") && c["name"] == part) {
         next = &c;
         break;
       }
@@ -173,7 +174,7 @@ GameObject& SceneBuilder::build(const json& defIn, Transform* parent, GameObject
   if (def.contains("layer")) {
     const json& l = def["layer"];
     int layer = -1;
-    if (l.is_number_integer()) layer = l.get<int>();
+    if (l.is_number_integer()) layer = ToInt(l).value_or(-1);
     else if (l.is_string()) layer = project.layerByName(l.get<std::string>());
     if (layer < 0 || layer > 31) throw LoadError(where + ": unknown layer " + l.dump());
     go.setLayer(layer);

@@ -114,6 +114,11 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"unknown object key", R"({"objects": [{"name": "R", "postion": [0, 0, 0]}]})", "unknown key 'postion'"},
         BadCase{"missing template", R"({"objects": [{"name": "R", "template": "NoSuchTemplate"}]})", "NoSuchTemplate"},
         BadCase{"not JSON", R"({"objects": [)", "not valid JSON"},
+        BadCase{"whole number beyond int", R"({"objects": [{"name": "R", "components": [{"type": "Probe", "count": 4294967296}]}]})",
+                "field 'count': expects a whole number"},
+        BadCase{"whole float beyond int", R"({"objects": [{"name": "R", "components": [{"type": "Probe", "count": 1e20}]}]})",
+                "field 'count': expects a whole number"},
+        BadCase{"layer beyond int", R"({"objects": [{"name": "R", "layer": 4294967305}]})", "unknown layer"},
         BadCase{"number beyond a double", R"({"objects": [{"name": "R", "position": [1e400, 0, 0]}]})",
                 "not valid JSON"}),
     [](const auto& info) {
@@ -163,6 +168,27 @@ TEST_F(SceneDataTest, DeepNestingFailsWithOneLine) {
   auto ok = LoadSceneText(R"({"objects": [)" + nested(R"({"name": "d", "children": [)", R"({"name": "e"})", "]}", 100) + "]}",
                           "deep.json");
   EXPECT_TRUE(ok.ok) << ok.error;
+}
+
+// Entries of a template that are not objects are reported with the template's
+// file and object path, whichever way an instance merges into them.
+TEST_F(SceneDataTest, OddTemplateEntriesFailWithTheirPath) {
+  Application::setAssetsPath(std::string(HC_TEST_DIR) + "/platform/data/fixtures");
+  struct Case {
+    const char* json;
+    const char* expect;
+  } cases[] = {
+      {R"({"objects": [{"template": "OddEntries", "components": [{"type": "Probe"}]}]})",
+       "templates/OddEntries.json: object 'Odd': every component needs a \"type\""},
+      {R"({"objects": [{"template": "OddEntries", "overrides": {"x": {"active": false}}}]})",
+       "override path 'x' is not in the template"},
+  };
+  for (auto& c : cases) {
+    auto r = LoadSceneText(c.json, "odd.json");
+    EXPECT_FALSE(r.ok);
+    EXPECT_NE(r.error.find(c.expect), std::string::npos) << r.error;
+    EXPECT_EQ(r.error.find("unexpected error"), std::string::npos) << r.error;
+  }
 }
 
 TEST_F(SceneDataTest, AFolderInPlaceOfASceneFileIsAnError) {
