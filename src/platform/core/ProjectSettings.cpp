@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <limits>
 
 namespace platform {
 
@@ -99,8 +100,10 @@ int ProjectSettings::getInt(const std::string& key, int fallback) const {
   auto v = get(key);
   if (!v) return fallback;
   char* end = nullptr;
-  long i = std::strtol(v->c_str(), &end, 10);
-  return end && *end == '\0' && !v->empty() ? static_cast<int>(i) : fallback;
+  long long i = std::strtoll(v->c_str(), &end, 10);
+  // A value beyond int would wrap round to some unrelated number.
+  bool fits = i >= std::numeric_limits<int>::min() && i <= std::numeric_limits<int>::max();
+  return end && *end == '\0' && !v->empty() && fits ? static_cast<int>(i) : fallback;
 }
 
 bool ProjectSettings::getBool(const std::string& key, bool fallback) const {
