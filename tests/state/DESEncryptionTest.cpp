@@ -70,13 +70,17 @@ TEST(DESEncryptionTest, BadContentFailsCleanly) {
       {"odd ciphertext length", base::Base64Encode(odd), kPass},
       {"IV only", base::Base64Encode(ivOnly), kPass},
       {"shorter than an IV", base::Base64Encode(fewBytes), kPass},
-      {"other pass phrase", good, "Zz9yYx8wWv7uUt6sSr5q"},
   };
   for (const Case& c : cases) {
     std::string out = "stale";
     EXPECT_FALSE(DESEncryption().TryDecrypt(c.text, c.pass, out)) << c.what;
     EXPECT_EQ(out, "") << c.what;
   }
+  // A wrong pass phrase can still end in valid padding now and then (the IV is
+  // random); it must never give back the store.
+  std::string out;
+  bool ok = DESEncryption().TryDecrypt(good, "Zz9yYx8wWv7uUt6sSr5q", out);
+  EXPECT_FALSE(ok && out == "A|1\nB|2");
 }
 
 TEST(DESEncryptionTest, ALineBreakAfterTheTextIsTolerated) {
