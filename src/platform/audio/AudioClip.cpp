@@ -1,19 +1,16 @@
 #include "platform/audio/AudioClip.h"
+#include "platform/data/TextFile.h"
 
 #include <cmath>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <vector>
 
 namespace platform {
 
 std::string AudioClipCatalogue::LoadFile(const std::string& path) {
-  std::ifstream in(path);
-  if (!in) return path + ": cannot open the clip catalogue";
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return LoadText(ss.str(), path);
+  std::optional<std::string> text = ReadTextFile(path);
+  if (!text) return path + ": cannot open the clip catalogue";
+  return LoadText(*text, path);
 }
 
 std::string AudioClipCatalogue::LoadText(const std::string& text, const std::string& source) {

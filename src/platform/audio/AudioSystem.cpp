@@ -1,7 +1,7 @@
 #include "platform/audio/AudioSystem.h"
+#include "platform/data/TextFile.h"
 
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Application.h"
@@ -30,11 +30,13 @@ void AudioSystem::ensureLoaded() {
     if (e.path().extension() == ".json") files.push_back(e.path());
   std::sort(files.begin(), files.end());
   for (auto& f : files) {
-    std::ifstream in(f);
-    std::stringstream ss;
-    ss << in.rdbuf();
     std::string err;
-    auto mixer = AudioMixer::FromJsonText(ss.str(), f.string(), err);
+    std::optional<std::string> text = ReadTextFile(f.string());
+    if (!text) {
+      Log::Error(f.string() + ": cannot read the mixer");
+      continue;
+    }
+    auto mixer = AudioMixer::FromJsonText(*text, f.string(), err);
     if (mixer) mixers_.push_back(std::move(mixer));
     else Log::Error(err);
   }

@@ -1,4 +1,5 @@
 #include "platform/data/JsonFields.h"
+#include "platform/data/TextFile.h"
 
 #include <cmath>
 #include <cstdint>
@@ -179,17 +180,10 @@ std::optional<int> ToInt(const json& j) {
 }
 
 std::string ReadFileText(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw LoadError(path + ": cannot open the file");
-  std::string text;
-  try {
-    // A folder opens, then its first read throws.
-    text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  } catch (const std::ios_base::failure&) {
-    throw LoadError(path + ": cannot read the file");
-  }
-  if (in.bad()) throw LoadError(path + ": cannot read the file");
-  return text;
+  if (!std::ifstream(path)) throw LoadError(path + ": cannot open the file");
+  std::optional<std::string> text = ReadTextFile(path);
+  if (!text) throw LoadError(path + ": cannot read the file");
+  return *text;
 }
 
 json ParseJson(const std::string& text, const std::string& label) {

@@ -1,8 +1,7 @@
 #include "platform/input/InputMap.h"
+#include "platform/data/TextFile.h"
 
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 namespace platform {
 
@@ -54,11 +53,9 @@ void checkKeys(const json& j, std::initializer_list<const char*> allowed, const 
 }  // namespace
 
 std::string InputMap::LoadFile(const std::string& path) {
-  std::ifstream in(path);
-  if (!in) return path + ": cannot open the input map";
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return LoadText(ss.str(), path);
+  std::optional<std::string> text = ReadTextFile(path);
+  if (!text) return path + ": cannot open the input map";
+  return LoadText(*text, path);
 }
 
 std::string InputMap::LoadText(const std::string& text, const std::string& source) {

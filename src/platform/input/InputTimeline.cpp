@@ -1,12 +1,11 @@
 #include "platform/input/InputTimeline.h"
+#include "platform/data/TextFile.h"
 
 #include <algorithm>
 #include <cctype>
 #include <cmath>
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <set>
-#include <sstream>
 #include "platform/input/InputMap.h"
 #include "platform/input/InputSystem.h"
 
@@ -182,14 +181,12 @@ std::vector<InputAction> parseEntry(const json& e, int index) {
 }  // namespace
 
 std::string InputTimeline::LoadFile(const std::string& path) {
-  std::ifstream in(path);
-  if (!in) {
+  std::optional<std::string> text = ReadTextFile(path);
+  if (!text) {
     *this = InputTimeline();
     return path + ": cannot open the input script";
   }
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return LoadText(ss.str(), path);
+  return LoadText(*text, path);
 }
 
 std::string InputTimeline::LoadText(const std::string& text, const std::string& source) {

@@ -1,9 +1,8 @@
 #include "platform/render/RenderSystem.h"
+#include "platform/data/TextFile.h"
 
 #include <filesystem>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include "platform/core/Application.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -37,10 +36,9 @@ json readJson(const std::filesystem::path& path, bool& present) {
   std::error_code ec;
   present = std::filesystem::exists(path, ec);
   if (!present) return json();
-  std::ifstream in(path);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  json j = json::parse(ss.str(), nullptr, false);
+  std::optional<std::string> text = ReadTextFile(path.string());
+  if (!text) throw Bad{"cannot read the file"};
+  json j = json::parse(*text, nullptr, false);
   if (j.is_discarded() || !j.is_object()) throw Bad{"not a JSON object"};
   return j;
 }
