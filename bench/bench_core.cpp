@@ -39,7 +39,7 @@ void BM_FrameOfEmptyUpdates(benchmark::State& state) {
   for (auto _ : state) engine.Frame();
   state.SetItemsProcessed(state.iterations() * n);
 }
-BENCHMARK(BM_FrameOfEmptyUpdates)->Arg(10000);
+BENCHMARK(BM_FrameOfEmptyUpdates)->Arg(10000)->Arg(100000);
 
 void BM_PlainVirtualLoop(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
@@ -51,7 +51,7 @@ void BM_PlainVirtualLoop(benchmark::State& state) {
     for (PlainBase* o : list) o->Update();
   state.SetItemsProcessed(state.iterations() * n);
 }
-BENCHMARK(BM_PlainVirtualLoop)->Arg(10000);
+BENCHMARK(BM_PlainVirtualLoop)->Arg(10000)->Arg(100000);
 
 // The baseline the frame is judged against: a virtual Update on the very same
 // components, so memory layout is the same and only the engine's work differs.
@@ -64,7 +64,7 @@ void BM_VirtualLoopOverSameComponents(benchmark::State& state) {
     for (Component* c : list) c->Update();
   state.SetItemsProcessed(state.iterations() * n);
 }
-BENCHMARK(BM_VirtualLoopOverSameComponents)->Arg(10000);
+BENCHMARK(BM_VirtualLoopOverSameComponents)->Arg(10000)->Arg(100000);
 
 class Listener : public Component {
   HC_COMPONENT(Listener, Component)
