@@ -10,6 +10,7 @@ TypeInfo& Component::StaticType() {
   static TypeInfo& info = [] () -> TypeInfo& {
     static TypeInfo t;
     t.name = "Component";
+    static_assert(HasOwnTypeInfo<Component>);
     TypeRegistry::Add(t);
     return t;
   }();

@@ -22,6 +22,7 @@ enum class SendMessageOptions { RequireReceiver, DontRequireReceiver };
 class Component : public Object {
  public:
   using Super = Component;
+  using HcSelf = Component;
   static TypeInfo& StaticType();
   virtual const TypeInfo& type() const { return StaticType(); }
 
@@ -100,6 +101,7 @@ class Component : public Object {
   bool enableCalled_ = false;  // OnEnable ran without a matching OnDisable
   bool destroyPending_ = false;
   uint64_t creationSeq_ = 0;
+  size_t kindSlot_ = 0;  // place in the engine's list of its type
   std::vector<uint64_t> routineIds_;
 };
 

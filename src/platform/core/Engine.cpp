@@ -18,6 +18,12 @@ std::multimap<int, ModuleFactory>& moduleFactories() {
 
 constexpr uint32_t phaseBits[3] = {HookFixedUpdate, HookUpdate, HookLateUpdate};
 
+// Where FindObjectsOfType's object walk would meet a component.
+bool foundBefore(const Component* a, const Component* b) {
+  uint64_t ga = a->gameObject().creationSeq(), gb = b->gameObject().creationSeq();
+  return ga != gb ? ga < gb : a->creationSeq() < b->creationSeq();
+}
+
 bool runsBefore(const Component* a, const Component* b) {
   int oa = a->type().executionOrder, ob = b->type().executionOrder;
   return oa != ob ? oa < ob : a->creationSeq() < b->creationSeq();
@@ -40,6 +46,7 @@ Engine::~Engine() {
   std::vector<GameObject*> roots = rootObjects();
   for (GameObject* go : roots) destroyNow(*go);
   collect();
+  byKind_.clear();
   objects_.clear();
   modules_.clear();
   currentEngine = previous_;
@@ -59,6 +66,7 @@ GameObject& Engine::CreateObject(const std::string& name, Transform* parent) {
   t->awoken_ = true;
   t->started_ = true;
   go->transform_ = t.get();
+  track(*t);
   go->components_.push_back(std::move(t));
   GameObject& ref = *go;
   objects_.push_back(std::move(go));
@@ -79,7 +87,50 @@ std::vector<GameObject*> Engine::rootObjects(int sceneIndex) const {
   return out;
 }
 
+void Engine::track(Component& c) {
+  const size_t kind = static_cast<size_t>(c.type().index);
+  if (kind >= byKind_.size()) byKind_.resize(kind + 1);
+  c.kindSlot_ = byKind_[kind].size();
+  byKind_[kind].push_back(&c);
+}
+
+void Engine::untrack(Component& c) {
+  auto& list = byKind_[static_cast<size_t>(c.type().index)];
+  Component* last = list.back();
+  list[c.kindSlot_] = last;
+  last->kindSlot_ = c.kindSlot_;
+  list.pop_back();
+}
+
+std::vector<Component*> Engine::componentsOfType(const TypeInfo& type, bool includeInactive) const {
+  std::vector<Component*> out;
+  for (int kind : TypeRegistry::KindsOf(type)) {
+    if (static_cast<size_t>(kind) >= byKind_.size()) continue;
+    for (Component* c : byKind_[static_cast<size_t>(kind)]) {
+      const GameObject& go = *c->gameObject_;
+      if (go.destroyPending_ || (!includeInactive && !go.activeInHierarchy_)) continue;
+      out.push_back(c);
+    }
+  }
+  if (!std::is_sorted(out.begin(), out.end(), foundBefore)) std::sort(out.begin(), out.end(), foundBefore);
+  return out;
+}
+
+Component* Engine::firstComponentOfType(const TypeInfo& type, bool includeInactive) const {
+  Component* best = nullptr;
+  for (int kind : TypeRegistry::KindsOf(type)) {
+    if (static_cast<size_t>(kind) >= byKind_.size()) continue;
+    for (Component* c : byKind_[static_cast<size_t>(kind)]) {
+      const GameObject& go = *c->gameObject_;
+      if (go.destroyPending_ || (!includeInactive && !go.activeInHierarchy_)) continue;
+      if (!best || foundBefore(c, best)) best = c;
+    }
+  }
+  return best;
+}
+
 void Engine::componentAdded(Component& c) {
+  track(c);
   if (!awakeSuspended_ && c.gameObject().activeInHierarchy()) awakeComponent(c);
 }
 
@@ -222,10 +273,17 @@ void Engine::collect() {
   pendingPhase_.erase(std::remove_if(pendingPhase_.begin(), pendingPhase_.end(), dead), pendingPhase_.end());
   startPending_.erase(std::remove_if(startPending_.begin(), startPending_.end(), dead), startPending_.end());
   for (auto& go : objects_) {
-    if (go->isDestroyed()) continue;
     auto& comps = go->components_;
+    if (go->isDestroyed()) {
+      for (auto& c : comps) untrack(*c);
+      continue;
+    }
     comps.erase(std::remove_if(comps.begin(), comps.end(),
-                               [](const std::unique_ptr<Component>& c) { return c->isDestroyed(); }),
+                               [this](const std::unique_ptr<Component>& c) {
+                                 if (!c->isDestroyed()) return false;
+                                 untrack(*c);
+                                 return true;
+                               }),
                 comps.end());
   }
   // Free objects only after every list above forgot them.

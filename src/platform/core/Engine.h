@@ -68,6 +68,11 @@ class Engine {
 
   void broadcastFocus(bool focused);
 
+  // Components of a type (and its subtypes) on objects not being destroyed,
+  // in object creation order, then component order. Costs what it finds.
+  std::vector<Component*> componentsOfType(const TypeInfo& type, bool includeInactive) const;
+  Component* firstComponentOfType(const TypeInfo& type, bool includeInactive) const;
+
   // Engine internals used by GameObject and Component.
   void componentAdded(Component& c);
   void awakeComponent(Component& c);
@@ -84,6 +89,8 @@ class Engine {
   void destroyNow(GameObject& go);
   void destroyComponentNow(Component& c);
   void collect();
+  void track(Component& c);
+  void untrack(Component& c);
 
   TimeState time_;
   float frameTime_ = 1.0f / 60.0f;
@@ -93,6 +100,7 @@ class Engine {
   std::vector<Component*> phaseLists_[3];  // FixedUpdate, Update, LateUpdate
   std::vector<Component*> pendingPhase_;
   std::vector<Component*> startPending_;
+  std::vector<std::vector<Component*>> byKind_;  // live components by exact TypeInfo index
   std::vector<Ref<Object>> destroyQueue_;
   struct Delayed {
     double due;
@@ -114,19 +122,28 @@ inline void Destroy(Object& target, float delaySeconds = 0) { Destroy(&target, d
 
 template <class T>
 T* FindObjectOfType(bool includeInactive = false) {
-  for (auto& go : Engine::current().objects()) {
-    if (go->destroyPending() || (!includeInactive && !go->activeInHierarchy())) continue;
-    if (T* t = go->GetComponent<T>()) return t;
+  if constexpr (HasOwnTypeInfo<T>) {
+    return static_cast<T*>(Engine::current().firstComponentOfType(T::StaticType(), includeInactive));
+  } else {
+    for (auto& go : Engine::current().objects()) {
+      if (go->destroyPending() || (!includeInactive && !go->activeInHierarchy())) continue;
+      if (T* t = go->GetComponent<T>()) return t;
+    }
+    return nullptr;
   }
-  return nullptr;
 }
 
 template <class T>
 std::vector<T*> FindObjectsOfType(bool includeInactive = false) {
   std::vector<T*> out;
-  for (auto& go : Engine::current().objects()) {
-    if (go->destroyPending() || (!includeInactive && !go->activeInHierarchy())) continue;
-    for (T* t : go->GetComponents<T>()) out.push_back(t);
+  if constexpr (HasOwnTypeInfo<T>) {
+    for (Component* c : Engine::current().componentsOfType(T::StaticType(), includeInactive))
+      out.push_back(static_cast<T*>(c));
+  } else {
+    for (auto& go : Engine::current().objects()) {
+      if (go->destroyPending() || (!includeInactive && !go->activeInHierarchy())) continue;
+      for (T* t : go->GetComponents<T>()) out.push_back(t);
+    }
   }
   return out;
 }

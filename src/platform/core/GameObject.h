@@ -27,6 +27,7 @@ class GameObject : public Object {
   bool activeInHierarchy() const { return activeInHierarchy_; }
   void SetActive(bool active);
   int sceneIndex() const { return sceneIndex_; }
+  uint64_t creationSeq() const { return creationSeq_; }
   bool destroyPending() const { return destroyPending_; }
 
   // Components in order; the Transform is always first.
@@ -76,16 +77,28 @@ class GameObject : public Object {
 
 template <class T>
 T* GameObject::GetComponent() const {
-  for (auto& c : components_)
-    if (auto* t = dynamic_cast<T*>(c.get())) return t;
+  if constexpr (HasOwnTypeInfo<T>) {
+    const TypeInfo& want = T::StaticType();
+    for (auto& c : components_)
+      if (c->type().isA(want)) return static_cast<T*>(c.get());
+  } else {
+    for (auto& c : components_)
+      if (auto* t = dynamic_cast<T*>(c.get())) return t;
+  }
   return nullptr;
 }
 
 template <class T>
 std::vector<T*> GameObject::GetComponents() const {
   std::vector<T*> out;
-  for (auto& c : components_)
-    if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+  if constexpr (HasOwnTypeInfo<T>) {
+    const TypeInfo& want = T::StaticType();
+    for (auto& c : components_)
+      if (c->type().isA(want)) out.push_back(static_cast<T*>(c.get()));
+  } else {
+    for (auto& c : components_)
+      if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+  }
   return out;
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <type_traits>
 #include <unordered_map>
+#include <vector>
 #include "platform/core/Routine.h"
 #include "platform/core/Value.h"
 
@@ -30,6 +31,7 @@ struct TypeInfo {
   std::function<std::unique_ptr<Component>()> factory;  // empty for abstract types
   std::unordered_map<std::string, MessageHandler> handlers;
   std::unordered_map<std::string, RoutineStarter> routines;
+  int index = -1;  // dense, in registration order; the engine's per-type lists use it
 
   bool isA(const TypeInfo& other) const {
     for (const TypeInfo* t = this; t; t = t->base)
@@ -45,6 +47,8 @@ class TypeRegistry {
   static void Add(TypeInfo& t);
   static TypeInfo* Find(const std::string& name);
   static const std::map<std::string, TypeInfo*>& All();
+  // Indexes of the type and every registered type deriving from it.
+  static const std::vector<int>& KindsOf(const TypeInfo& type);
 };
 
 namespace detail {
@@ -132,6 +136,11 @@ struct TypeBuilder {
 template <class T>
 uint32_t detectHooks();
 
+// Whether T declared its own TypeInfo (a subclass without HC_COMPONENT reports
+// its base's), so finders may match by TypeInfo instead of dynamic_cast.
+template <class T>
+concept HasOwnTypeInfo = requires { typename T::HcSelf; } && std::is_same_v<typename T::HcSelf, T>;
+
 template <class T>
 TypeInfo& MakeTypeInfo(const char* name) {
   static TypeInfo info;
@@ -156,6 +165,7 @@ TypeInfo& MakeTypeInfo(const char* name) {
 #define HC_COMPONENT(Type, Base)                                       \
  public:                                                               \
   using Super = Base;                                                  \
+  using HcSelf = Type;                                                 \
   static ::platform::TypeInfo& StaticType();                           \
   const ::platform::TypeInfo& type() const override { return StaticType(); } \
   template <class>                                                     \

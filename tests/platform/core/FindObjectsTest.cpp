@@ -1,0 +1,80 @@
+// Finding components by type across the world: subtypes included, in object
+// creation order then component order, objects being destroyed and inactive
+// ones left out, and destroyed components gone once the frame ends.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "Trace.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Transform.h"
+
+namespace platform {
+namespace {
+
+class Part : public Component {
+  HC_COMPONENT(Part, Component)
+};
+HC_REGISTER_COMPONENT(Part)
+
+class Wheel : public Part {
+  HC_COMPONENT(Wheel, Part)
+};
+HC_REGISTER_COMPONENT(Wheel)
+
+class Loose : public Component {
+  HC_COMPONENT(Loose, Component)
+};
+HC_REGISTER_COMPONENT(Loose)
+
+std::string names(const std::vector<Part*>& parts) {
+  std::string out;
+  for (Part* p : parts) out += (out.empty() ? "" : " ") + p->gameObject().name() + ":" + p->type().name;
+  return out;
+}
+
+using FindObjectsTest = EngineTest;
+
+TEST_F(FindObjectsTest, SubtypesInObjectThenComponentOrder) {
+  GameObject& a = engine.CreateObject("A");
+  GameObject& b = engine.CreateObject("B");
+  b.AddComponent<Wheel>();
+  a.AddComponent<Loose>();
+  a.AddComponent<Wheel>();  // added after B's, but A was made first
+  a.AddComponent<Part>();
+  EXPECT_EQ(names(FindObjectsOfType<Part>()), "A:Wheel A:Part B:Wheel");
+  EXPECT_EQ(FindObjectOfType<Part>(), a.GetComponent<Wheel>());
+  EXPECT_EQ(a.GetComponent<Part>(), a.GetComponent<Wheel>());
+  EXPECT_EQ(a.GetComponents<Part>().size(), 2u);
+  EXPECT_EQ(b.GetComponent<Loose>(), nullptr);
+  EXPECT_EQ(FindObjectsOfType<Transform>().size(), 2u);
+}
+
+TEST_F(FindObjectsTest, InactiveAndDestroyedLeftOut) {
+  GameObject& a = engine.CreateObject("A");
+  GameObject& b = engine.CreateObject("B");
+  GameObject& c = engine.CreateObject("C");
+  for (GameObject* go : {&a, &b, &c}) go->AddComponent<Part>();
+  b.SetActive(false);
+  EXPECT_EQ(names(FindObjectsOfType<Part>()), "A:Part C:Part");
+  EXPECT_EQ(names(FindObjectsOfType<Part>(true)), "A:Part B:Part C:Part");
+
+  Destroy(a);  // left out at once, though it lives to the end of the frame
+  EXPECT_EQ(names(FindObjectsOfType<Part>(true)), "B:Part C:Part");
+  EXPECT_EQ(FindObjectOfType<Part>(true), b.GetComponent<Part>());
+  engine.Frame();
+  EXPECT_EQ(names(FindObjectsOfType<Part>(true)), "B:Part C:Part");
+
+  // A component destroyed alone goes too; the rest are still found after it.
+  Destroy(b.GetComponent<Part>());
+  engine.Frame();
+  c.AddComponent<Wheel>();
+  GameObject& d = engine.CreateObject("D");
+  d.AddComponent<Part>();
+  EXPECT_EQ(names(FindObjectsOfType<Part>(true)), "C:Part C:Wheel D:Part");
+  engine.DestroyImmediate(&c);
+  EXPECT_EQ(names(FindObjectsOfType<Part>(true)), "D:Part");
+}
+
+}  // namespace
+}  // namespace platform
