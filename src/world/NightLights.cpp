@@ -55,16 +55,20 @@ void NightLight::LateUpdate() {
   if (cycle->isIndoors) {
     // A switch-on still pending from nightfall must not light the lamps indoors.
     if (isLightsON) {
-      StopRoutine(pendingOn_);
+      StopRoutine(pending_);
       LightsOn(false);
     }
   } else if (alldayLights) {
     if (!isLightsON) LightsOn(true);
   } else if (cycle->isNightTime && !isLightsON) {
-    pendingOn_ = StartRoutine("LightsOnDelay", SwitchDelay());
+    // Each decision replaces one still pending, so a late switch-on cannot
+    // light the lamps after daybreak has switched them off.
+    StopRoutine(pending_);
+    pending_ = StartRoutine("LightsOnDelay", SwitchDelay());
     isLightsON = true;
   } else if (!cycle->isNightTime && isLightsON) {
-    StartRoutine("LightsOffDelay", SwitchDelay());
+    StopRoutine(pending_);
+    pending_ = StartRoutine("LightsOffDelay", SwitchDelay());
     isLightsON = false;
   }
 }

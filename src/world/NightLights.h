@@ -34,7 +34,7 @@ class NightLight : public platform::Component {
   platform::Routine LightsOnDelay(float delay);
   platform::Routine LightsOffDelay(float delay);
   float SwitchDelay() const;
-  platform::RoutineHandle pendingOn_;
+  platform::RoutineHandle pending_;  // the switch decided last, until it fires
 };
 
 class NightEmission : public platform::Component {

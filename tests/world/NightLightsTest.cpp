@@ -106,20 +106,30 @@ TEST_F(NightLightsTest, APendingSwitchOnIsCancelledIndoors) {
   EXPECT_FALSE(group("Random")->isLightsON);
 }
 
+// Starting just before dawn: the lamps decided on at nightfall and off at
+// daybreak end off, whatever the two random delays were.
 TEST_F(NightLightsTest, AtDaybreakTheGroupsSwitchOffAfterTheirDelay) {
-  ASSERT_NE(loadCycle("1,5.9"), nullptr);
-  RenderSystem::current().AddMaterial("Test_Signs");
-  LoadResult r = LoadSceneText(kLampsJson, "lamps");
-  ASSERT_TRUE(r.ok) << r.error;
-  engine->RunSeconds(0.1f);
-  EXPECT_TRUE(lampOn("Instant"));
-  while (cycle()->isNightTime) engine->Frame();
-  engine->RunFrames(3);
-  EXPECT_FALSE(lampOn("Instant"));
-  EXPECT_FALSE(group("Random")->isLightsON);
-  engine->RunSeconds(1.5f);
-  EXPECT_FALSE(lampOn("Random"));
-  EXPECT_TRUE(lampOn("AllDay"));
+  for (uint32_t seed : {1u, 2u, 3u, 4u, 5u, 6u, 7u, 8u}) {
+    SCOPED_TRACE(seed);
+    Random::InitState(seed);
+    ASSERT_NE(loadCycle("1,5.95"), nullptr);
+    RenderSystem::current().AddMaterial("Test_Signs");
+    LoadResult r = LoadSceneText(kLampsJson, "lamps");
+    ASSERT_TRUE(r.ok) << r.error;
+    engine->RunFrames(2);
+    EXPECT_TRUE(lampOn("Instant"));
+    EXPECT_TRUE(group("Random")->isLightsON);
+    while (cycle()->isNightTime) engine->Frame();
+    engine->RunFrames(3);
+    EXPECT_FALSE(lampOn("Instant"));
+    EXPECT_FALSE(group("Random")->isLightsON);
+    engine->RunSeconds(3);
+    EXPECT_FALSE(lampOn("Random"));
+    EXPECT_TRUE(lampOn("AllDay"));
+    unload();
+    for (GameObject* go : r.roots) Destroy(*go);
+    engine->Frame();
+  }
 }
 
 TEST_F(NightLightsTest, SignsReachTheNightColourFourSecondsAfterDusk) {
