@@ -1,6 +1,9 @@
 // UTF-8 decoding with replacement, UTF-16 conversion, lengths and cuts.
 #include "platform/base/Utf.h"
 
+#include <cstdint>
+#include <cstring>
+
 namespace platform::base {
 namespace {
 
@@ -79,16 +82,30 @@ std::size_t Units(char32_t cp) { return cp >= 0x10000 ? 2 : 1; }
 }  // namespace
 
 std::string DecodeUtf8(ByteView bytes) {
-  const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+  // Texts are mostly ASCII: skip it eight bytes at a time and copy every run
+  // of valid code points whole, so only invalid bytes cost extra.
+  const std::size_t n = bytes.size();
+  const char* text = reinterpret_cast<const char*>(bytes.data());
   std::string out;
-  out.reserve(bytes.size());
-  ForEachCodePoint(text, [&](const Decoded& d, std::size_t i) {
-    if (d.valid)
-      out.append(text.substr(i, d.used));
-    else
+  out.reserve(n);
+  std::size_t run = 0, i = 0;
+  while (i < n) {
+    std::uint64_t word;
+    while (i + 8 <= n && (std::memcpy(&word, text + i, 8), (word & 0x8080808080808080ull) == 0)) i += 8;
+    if (i >= n) break;
+    if (bytes[i] < 0x80) {
+      ++i;
+      continue;
+    }
+    const Decoded d = DecodeOne(bytes, i);
+    if (!d.valid) {
+      out.append(text + run, i - run);
       out += kReplacementUtf8;
-    return true;
-  });
+      run = i + d.used;
+    }
+    i += d.used;
+  }
+  out.append(text + run, n - run);
   return out;
 }
 

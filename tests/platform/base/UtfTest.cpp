@@ -27,6 +27,10 @@ TEST(Utf8, ReplacesEachMaximalInvalidSubsequenceOnce) {
       {"\xC3\xC3\xAB", R + "\xC3\xAB", "lead byte followed by a lead byte"},
       {R, R, "a genuine U+FFFD stays"},
       {std::string("a\0b", 3), std::string("a\0b", 3), "NUL is valid"},
+      // Long ASCII runs are copied whole: faults inside, between and after them still show.
+      {"0123456789abcdef\x80" "0123456\xC3\xAB" "89abcdefgh\xE2\x82", "0123456789abcdef" + R + "0123456\xC3\xAB" "89abcdefgh" + R,
+       "invalid and valid bytes among long ASCII runs"},
+      {"\xFF" "0123456789abcdefghij", R + "0123456789abcdefghij", "invalid first byte before a long run"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(DecodeUtf8(c.in), c.out) << c.why;
