@@ -7,6 +7,8 @@
 #include "platform/tween/Tween.h"
 #include "state/GameDataScript.h"
 #include "terminal/ConsoleEcho.h"
+#include "weapons/WeaponDropsManager.h"
+#include "weapons/WeaponsCollection.h"
 
 namespace game {
 
@@ -80,6 +82,11 @@ void PlayerStatsManager::ShowLimbLifeRestoreText(int limbIndex, int restoreValue
       });
 }
 
-void PlayerStatsManager::MainSaveGame(bool /*inCombatCheck*/) { GameDataScript::SavePlayerDataCommit(); }
+void PlayerStatsManager::MainSaveGame(bool /*inCombatCheck*/) {
+  // The savers of the world present so far, in the order of the full sequence.
+  if (WeaponsCollection* catalogue = WeaponsCollection::collection)
+    if (auto* drops = catalogue->GetComponent<WeaponDropsManager>()) drops->SaveWeaponDrops();
+  GameDataScript::SavePlayerDataCommit();
+}
 
 }  // namespace game
