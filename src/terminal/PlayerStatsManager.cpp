@@ -9,6 +9,7 @@
 #include "terminal/ConsoleEcho.h"
 #include "weapons/WeaponDropsManager.h"
 #include "weapons/WeaponsCollection.h"
+#include "world/DayNightCycle.h"
 
 namespace game {
 
@@ -83,7 +84,8 @@ void PlayerStatsManager::ShowLimbLifeRestoreText(int limbIndex, int restoreValue
 }
 
 void PlayerStatsManager::MainSaveGame(bool /*inCombatCheck*/) {
-  // The savers of the world present so far, in the order of the full sequence.
+  // The savers built so far, in the order of the full sequence.
+  if (DayNightCycle* cycle = DayNightCycle::instance.get()) cycle->SaveCurrentState();
   if (WeaponsCollection* catalogue = WeaponsCollection::collection)
     if (auto* drops = catalogue->GetComponent<WeaponDropsManager>()) drops->SaveWeaponDrops();
   GameDataScript::SavePlayerDataCommit();
