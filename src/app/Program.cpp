@@ -14,6 +14,7 @@
 #include "platform/core/Random.h"
 #include "platform/data/SceneData.h"
 #include "platform/input/InputSystem.h"
+#include "platform/services/Files.h"
 #include "platform/services/PlayerPrefs.h"
 #include "state/GameStateReset.h"
 
@@ -112,6 +113,11 @@ int RunProgram(const std::vector<std::string>& args, std::ostream& out, std::ost
   }
   int frames = opt.frames ? *opt.frames
                           : static_cast<int>(std::lround(opt.seconds.value_or(5.0f) / frameTime));
+
+  // Writes cut short by a crash or kill of an earlier run leave temporary files
+  // beside their targets; only the folders this program writes are swept.
+  File::RemoveStaleTempFiles(dataDir, false);
+  File::RemoveStaleTempFiles(project.getString("cloudDir", ""), true);
 
   // The game's static state starts fresh with this run's settings.
   game::ResetGameState();
