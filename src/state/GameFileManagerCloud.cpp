@@ -267,8 +267,8 @@ void GameFileManager::SaveGameToCLoud(const CloudSavedGame& game, std::vector<st
   cloud_->Commit(game, MakeDescription(GameDataScript::saveTime), GameDataScript::GetSavedTotalPlaytime(),
                  std::move(savedData), [written](CloudStatus status, CloudSavedGame) {
                    bool ok = status == CloudStatus::Success;
-                   if (ok) Log::Info("GPG OnSavedGameGPGWritten!");
-                   else Log::Error("GPG OnSavedGameGPGWritten ERROR!");
+                   if (ok) Log::Info("Cloud OnSavedGameWritten!");
+                   else Log::Error("Cloud OnSavedGameWritten ERROR!");
                    if (written) written(ok);
                  });
 }
@@ -278,10 +278,10 @@ void GameFileManager::DeleteGameData(const std::string& filename) {
   cloud_->Open(filename, [this](CloudStatus status, CloudSavedGame game) {
     if (status == CloudStatus::Success) {
       cloud_->Delete(game);
-      Log::Info("GPG DeleteSavedGame!");
+      Log::Info("Cloud DeleteSavedGame!");
       PlayerStatsManager::ConsoleText("Cloud Save Deleted!");
     } else {
-      Log::Error("GPG DeleteSavedGame ERROR!");
+      Log::Error("Cloud DeleteSavedGame ERROR!");
       PlayerStatsManager::ConsoleText("Cloud Save Delete Fail!");
     }
   });

@@ -81,6 +81,9 @@ class WeaponType : public platform::Component {
 
   static void Register(platform::TypeBuilder<WeaponType>& t);
   void Awake() override;
+  // Switched off mid-interval, the interval routine stops with the object: the
+  // latch it would clear must not keep the weapon silent for good.
+  void OnDisable() override { singleShotHold = false; }
   void Fields(platform::FieldVisitor& v) override;
 
   // Firing (the holders' calling order is in WeaponTesting and the handlers).

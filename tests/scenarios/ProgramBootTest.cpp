@@ -38,7 +38,7 @@ TEST_F(ProgramBootTest, FirstBootThenReturningThenDamagedSave) {
   std::string first = run();
   EXPECT_TRUE(has(first, "[boot] >>> Initializing First Boot...\t[0]")) << first;
   EXPECT_TRUE(has(first, "[boot] >>> Creating Cloud Save...\t\t[0]")) << first;
-  EXPECT_TRUE(has(first, "GPG OnSavedGameGPGWritten!")) << first;
+  EXPECT_TRUE(has(first, "Cloud OnSavedGameWritten!")) << first;
   EXPECT_TRUE(has(first, "[boot] >>> Starting Game...")) << first;
   EXPECT_TRUE(has(first, "scene 1 active")) << first;
   EXPECT_TRUE(fs::exists(dir / "data" / "qzvt_00.sav"));

@@ -210,7 +210,7 @@ TEST_F(CloudSyncTest, CommitStampsTimeAndPlayTime) {
   EXPECT_EQ(GameDataScript::playerData.GetString("TotalPlaytime"), "00:10:00");
   EXPECT_EQ(account.description, "Hollow Circuit = 07/04/2026 08:10:00");
   EXPECT_EQ(account.playedTime, platform::base::TimeSpan::FromHms(0, 10, 0));
-  EXPECT_TRUE(platform::Log::Contains("GPG OnSavedGameGPGWritten!"));
+  EXPECT_TRUE(platform::Log::Contains("Cloud OnSavedGameWritten!"));
 }
 
 // After a failed boot open the push commits, as every push does, when this
@@ -285,7 +285,7 @@ TEST_F(CloudSyncTest, DeleteCloudSave) {
   GameDataScript::DeleteCloudData();
   engine->RunFrames(5);
   EXPECT_EQ(account.deletes, 1);
-  EXPECT_TRUE(platform::Log::Contains("GPG DeleteSavedGame!"));
+  EXPECT_TRUE(platform::Log::Contains("Cloud DeleteSavedGame!"));
   EXPECT_EQ(consoleLines("mini"), (std::vector<std::string>{"Cloud Save Deleted!", ">>> "}));
   account.openFails = true;
   platform::Log::Clear();

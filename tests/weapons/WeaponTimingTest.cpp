@@ -42,6 +42,27 @@ TEST_F(WeaponTimingTest, TheSingleShotIntervalRunsInRealTimeAtAnyTimeScale) {
   }
 }
 
+TEST_F(WeaponTimingTest, ASingleShotWeaponSwitchedOffDuringItsIntervalFiresAgainLater) {
+  // The weapon itself, or its holder, is switched off right after a shot and
+  // back on after the interval has passed.
+  for (bool holderOff : {false, true}) {
+    SCOPED_TRACE(holderOff ? "holder switched off" : "weapon switched off");
+    GameObject& shooter = Holder("Shooter", {0, 0, 0});
+    WeaponType& w = Weapon("W_Pistol_P9", shooter);
+    ASSERT_TRUE(w.ShootGun({0, 1.2f, 30}));
+    float after = w.remainingBullets;
+    GameObject& off = holderOff ? shooter : w.gameObject();
+
+    off.SetActive(false);
+    engine.RunSeconds(1);
+    off.SetActive(true);
+    EXPECT_TRUE(w.ShootGun({0, 1.2f, 30}));
+    EXPECT_EQ(w.remainingBullets, after - 1) << "the shot was swallowed";
+    Destroy(shooter);
+    engine.RunFrames(1);
+  }
+}
+
 TEST_F(WeaponTimingTest, AutomaticFireSlowsWithTheTimeScale) {
   GameObject& shooter = Holder("Shooter", {0, 0, 0});
   WeaponType& w = Weapon("W_Rifle_HeavyMinigun", shooter);  // 0.05 s between shots

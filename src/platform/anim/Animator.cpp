@@ -65,6 +65,15 @@ void Animator::warn(const std::string& text) const {
 }
 
 void Animator::bind(const std::string& name) {
+  struct Kept {
+    std::string name;
+    AnimatorParameterType type;
+    Param value;
+  };
+  std::vector<Kept> kept;
+  if (asset_)
+    for (size_t i = 0; i < params_.size() && i < asset_->parameters.size(); ++i)
+      kept.push_back({asset_->parameters[i].name, asset_->parameters[i].type, params_[i]});
   controller = name;
   asset_ = nullptr;
   params_.clear();
@@ -87,6 +96,10 @@ void Animator::bind(const std::string& name) {
       }
   }
   resetToDefaults();
+  for (const Kept& k : kept) {
+    const int i = asset_->findParameter(k.name);
+    if (i >= 0 && asset_->parameters[static_cast<size_t>(i)].type == k.type) params_[static_cast<size_t>(i)] = k.value;
+  }
 }
 
 void Animator::resetToDefaults() {
@@ -97,13 +110,22 @@ void Animator::resetToDefaults() {
     params_[i] = {p.defaultFloat, p.defaultInt, p.defaultBool};
   }
   layers_.assign(asset_->layers.size(), Layer{});
+  for (size_t i = 0; i < layers_.size(); ++i) layers_[i].weight = asset_->layers[i].weight;
+  resetStates();
+  resetPending_ = false;
+}
+
+// Every layer waits for its default state; weights stay.
+void Animator::resetStates() {
+  if (!asset_) return;
   for (size_t i = 0; i < layers_.size(); ++i) {
-    layers_[i].weight = asset_->layers[i].weight;
+    const float weight = layers_[i].weight;
+    layers_[i] = Layer{};
+    layers_[i].weight = weight;
     layers_[i].pending = true;
     layers_[i].pendingState = asset_->layers[i].defaultState;
   }
   deltaPosition_ = Vector3::zero();
-  resetPending_ = false;
 }
 
 void Animator::leaveStates() {
@@ -120,15 +142,19 @@ void Animator::leaveStates() {
 
 // Swaps, rebinds and resets asked for while busy, applied once nothing is iterating.
 void Animator::settle() {
-  for (int guard = 0; guard < 8 && (swapPending_ || rebindPending_ || resetPending_); ++guard) {
+  for (int guard = 0; guard < 8 && (swapPending_ || rebindPending_ || posePending_ || resetPending_); ++guard) {
     if (swapPending_) {
-      swapPending_ = rebindPending_ = false;
+      swapPending_ = rebindPending_ = posePending_ = false;
       leaveStates();
       if (!swapPending_) bind(controller);
     } else if (rebindPending_) {
-      rebindPending_ = false;
+      rebindPending_ = posePending_ = false;
       leaveStates();
       if (!swapPending_) resetToDefaults();
+    } else if (posePending_) {
+      posePending_ = false;
+      leaveStates();
+      if (!swapPending_ && !rebindPending_) resetStates();
     } else {
       resetPending_ = false;
       if (!isActiveAndEnabled() && !keepStateOnDisable) resetToDefaults();
@@ -144,6 +170,11 @@ void Animator::setController(const std::string& name) {
 
 void Animator::Rebind() {
   rebindPending_ = true;
+  if (!busy_) settle();
+}
+
+void Animator::RebindPose() {
+  posePending_ = true;
   if (!busy_) settle();
 }
 

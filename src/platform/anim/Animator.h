@@ -46,8 +46,10 @@ class Animator : public Component {
   void OnDisable() override;
   void OnDestroy() override;
 
-  // Controller swap: binds the named asset (parameters to its defaults, every
-  // layer to its default state). Empty unbinds. The current states are left first.
+  // Controller swap: binds the named asset, every layer to its default state.
+  // Parameters the new asset also has (same name and type) keep their values,
+  // so flags set once on a change survive a swap between sibling controllers;
+  // the others start at their defaults. Empty unbinds. The current states are left first.
   void setController(const std::string& name);
   const std::string& controllerName() const { return controller; }
   const AnimatorController* runtimeController() const { return asset_; }
@@ -77,8 +79,12 @@ class Animator : public Component {
   void Play(const std::string& state, int layer = -1, float normalizedTime = -1);
   // Cross-fades over `seconds` into the state from `normalizedTime` (default 0).
   void CrossFade(const std::string& state, float seconds, int layer = -1, float normalizedTime = 0);
-  // Parameters back to their defaults, every layer back to its default state.
+  // Parameters and layer weights back to their defaults, every layer back to its
+  // default state.
   void Rebind();
+  // Pose only: every layer back to its default state; parameters and layer
+  // weights keep their values.
+  void RebindPose();
 
   AnimatorStateInfo GetCurrentAnimatorStateInfo(int layer) const;
   bool IsInTransition(int layer) const;
@@ -115,6 +121,7 @@ class Animator : public Component {
   int paramIndex(const std::string& name, AnimatorParameterType want) const;
   void bind(const std::string& name);
   void resetToDefaults();
+  void resetStates();
   void leaveStates();
   void settle();
   bool stepLayer(int index, float dt, Vector3& rootMotion);
@@ -137,6 +144,7 @@ class Animator : public Component {
   bool busy_ = false;  // inside a step or inside leaving states: swaps wait
   bool swapPending_ = false;
   bool rebindPending_ = false;
+  bool posePending_ = false;
   bool resetPending_ = false;
   int systemSlot_ = -1;
   friend class AnimationSystem;

@@ -65,7 +65,9 @@ void AudioSource::setTime(float t) {
   time_ = std::clamp(std::isfinite(t) ? t : 0.0f, 0.0f, len);
 }
 
-bool AudioSource::isPlaying() const { return (playing_ || !oneShots_.empty()) && !paused_; }
+// A pending delayed play counts: a caller that plays when its source is silent
+// would otherwise restart the delay every frame.
+bool AudioSource::isPlaying() const { return (playing_ || isScheduled() || !oneShots_.empty()) && !paused_; }
 
 void AudioSource::start(PlayKind kind) {
   playing_ = true;
@@ -131,14 +133,14 @@ void AudioSource::UnPause() { paused_ = false; }
 
 void AudioSource::advance(float dt) {
   if (paused_) return;
-  if (delay_ >= 0) {
-    delay_ -= dt;
-    if (delay_ <= 0 && clip_) start(PlayKind::Delayed);
-    return;
-  }
   const float rate = std::abs(pitch);
   for (auto& left : oneShots_) left -= dt * rate;
   std::erase_if(oneShots_, [](float left) { return left <= 0; });
+  if (delay_ >= 0) {
+    delay_ -= dt;
+    if (delay_ <= 0 && clip_) start(PlayKind::Delayed);
+    return;  // the playhead moves from the next frame on
+  }
   if (!playing_) return;
   AudioClip* c = clip_.get();
   if (!c) {

@@ -38,7 +38,8 @@ class AudioSource : public Component {
 
   float time() const { return time_; }
   void setTime(float t);  // clamped to the clip
-  bool isPlaying() const;
+  bool isPlaying() const;  // also while a delayed play waits
+  bool isScheduled() const { return delay_ >= 0; }  // a delayed play waits to start
   bool isPaused() const { return paused_; }
 
   void Play();

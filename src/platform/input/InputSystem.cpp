@@ -99,7 +99,11 @@ void InputSystem::ReleasePadControl(int pad, const std::string& c) {
   feed({Event::Pad, c, KeyCode::None, pad, false});
 }
 void InputSystem::SetAxis(const std::string& name, float value) { axisValues_[name] = value; }
-void InputSystem::TypeText(const std::string& text) { typedPending_ += text; }
+void InputSystem::TypeText(const std::string& text) {
+  typedPending_ += text;
+  for (char c : text)
+    if (auto stroke = KeyStrokeFor(c)) keyTaps_.push_back(*stroke);
+}
 void InputSystem::SetTouchValue(const std::string& control, Vector2 value) { touchValues_[control] = value; }
 void InputSystem::SetPadAxis(int pad, const std::string& axis, float value) {
   if (Gamepad* p = connectedGamepad(pad)) p->axisValues[axis] = value;
@@ -114,6 +118,8 @@ void InputSystem::ReleaseAll() {
   axisValues_.clear();
   touchValues_.clear();
   typedPending_.clear();
+  keyTaps_.clear();
+  tap_ = {};
   for (auto& p : pads_) {
     p->heldControls.clear();
     p->axisValues.clear();
@@ -201,11 +207,24 @@ void InputSystem::applyEvents() {
   }
 }
 
+void InputSystem::stepKeyTaps() {
+  const KeyCode last = tap_.key;
+  tap_ = {};
+  if (keyTaps_.empty() || keyTaps_.front().key == last) return;
+  tap_ = keyTaps_.front();
+  keyTaps_.pop_front();
+}
+
+bool InputSystem::keyHeldNow(KeyCode k) const {
+  if (k != KeyCode::None && (k == tap_.key || (tap_.shift && k == KeyCode::LeftShift))) return true;
+  return keysHeld_.count(k) != 0;
+}
+
 bool InputSystem::buttonHeldNow(const std::string& name) const {
   if (buttonsHeld_.count(name)) return true;
   if (auto it = map_.buttons.find(name); it != map_.buttons.end()) {
     for (KeyCode k : it->second.keys)
-      if (keysHeld_.count(k)) return true;
+      if (keyHeldNow(k)) return true;
     for (const std::string& c : it->second.touch)
       if (TouchControl* t = FindTouchControl(c); t && t->pressed()) return true;
   }
@@ -226,7 +245,7 @@ float InputSystem::axisNow(const std::string& name) const {
     const AxisBinding& b = it->second;
     unbounded = b.unbounded;
     auto any = [&](const std::vector<KeyCode>& ks) {
-      return std::any_of(ks.begin(), ks.end(), [&](KeyCode k) { return keysHeld_.count(k) != 0; });
+      return std::any_of(ks.begin(), ks.end(), [&](KeyCode k) { return keyHeldNow(k); });
     };
     v += (any(b.positive) ? 1.0f : 0.0f) - (any(b.negative) ? 1.0f : 0.0f);
     for (const std::string& src : b.touch) {
@@ -250,9 +269,10 @@ float InputSystem::axisNow(const std::string& name) const {
 void InputSystem::sample() {
   ensureMap();
   applyEvents();
+  stepKeyTaps();
   for (size_t i = 0; i < keyEdges_.size(); ++i) {
     keyEdges_[i].prev = keyEdges_[i].held;
-    keyEdges_[i].held = keysHeld_.count(static_cast<KeyCode>(i)) != 0;
+    keyEdges_[i].held = keyHeldNow(static_cast<KeyCode>(i));
   }
   typedThisFrame_ = std::move(typedPending_);
   typedPending_.clear();

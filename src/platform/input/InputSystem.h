@@ -3,6 +3,7 @@
 // fixed for the whole frame. Sources are the feed below (used by scripted
 // timelines and tests) and the gamepads; the mapping onto names is data.
 #pragma once
+#include <deque>
 #include <map>
 #include <memory>
 #include <set>
@@ -49,6 +50,10 @@ class InputSystem : public EngineModule {
   void PressButton(const std::string& name);
   void ReleaseButton(const std::string& name);
   void SetAxis(const std::string& name, float value);  // stays until changed
+  // The text is this frame's typed characters (inputString) at the next
+  // sampling, and each character is also a key tap (KeyStrokeFor), one per
+  // frame from then on, with shift held on the frame of a shifted one. A key
+  // typed twice in a row is up for one frame between the taps.
   void TypeText(const std::string& text);
   void PressTouch(const std::string& control);
   void ReleaseTouch(const std::string& control);
@@ -91,6 +96,8 @@ class InputSystem : public EngineModule {
   };
   void feed(Event e) { events_.push_back(std::move(e)); }
   void applyEvents();
+  void stepKeyTaps();
+  bool keyHeldNow(KeyCode k) const;
   void sample();
   bool buttonHeldNow(const std::string& name) const;
   float axisNow(const std::string& name) const;
@@ -105,6 +112,8 @@ class InputSystem : public EngineModule {
   std::map<std::string, float> axisValues_;
   std::map<std::string, Vector2> touchValues_;
   std::string typedPending_, typedThisFrame_;
+  std::deque<KeyStroke> keyTaps_;  // typed characters still to tap
+  KeyStroke tap_;                  // the tap down this frame (key None: none)
   std::vector<Edge> keyEdges_;
   std::map<std::string, Edge> buttonEdges_;
   std::map<std::string, float> axisFrame_;

@@ -16,7 +16,7 @@ constexpr const char* kNames[] = {
     "UpArrow", "DownArrow", "LeftArrow", "RightArrow",
     "F1", "F2", "F3", "F4", "F5", "F6", "F7", "F8", "F9", "F10", "F11", "F12",
     "Minus", "Equals", "Comma", "Period", "Slash", "Backslash", "Semicolon", "Quote", "LeftBracket",
-    "RightBracket", "BackQuote",
+    "RightBracket", "BackQuote", "Plus",
     "Mouse0", "Mouse1", "Mouse2",
 };
 static_assert(std::size(kNames) == static_cast<size_t>(KeyCode::Count));
@@ -31,6 +31,36 @@ std::optional<KeyCode> KeyCodeFromName(const std::string& name) {
 const char* KeyCodeName(KeyCode key) {
   const auto i = static_cast<size_t>(key);
   return i < std::size(kNames) ? kNames[i] : "None";
+}
+
+std::optional<KeyStroke> KeyStrokeFor(char c) {
+  auto offset = [](KeyCode first, int by) { return static_cast<KeyCode>(static_cast<int>(first) + by); };
+  if (c >= 'a' && c <= 'z') return KeyStroke{offset(KeyCode::A, c - 'a'), false};
+  if (c >= 'A' && c <= 'Z') return KeyStroke{offset(KeyCode::A, c - 'A'), true};
+  if (c >= '0' && c <= '9') return KeyStroke{offset(KeyCode::Alpha0, c - '0'), false};
+  static constexpr char kShiftedDigits[] = ")!@#$%^&*(";  // index = the digit key
+  for (int d = 0; d < 10; ++d)
+    if (c == kShiftedDigits[d]) return KeyStroke{offset(KeyCode::Alpha0, d), true};
+  struct Pair {
+    char plain, shifted;
+    KeyCode key;
+  };
+  static constexpr Pair kPunctuation[] = {
+      {'-', '_', KeyCode::Minus},        {'+', '=', KeyCode::Plus},          {',', '<', KeyCode::Comma},
+      {'.', '>', KeyCode::Period},       {'/', '?', KeyCode::Slash},         {'\\', '|', KeyCode::Backslash},
+      {'[', '{', KeyCode::LeftBracket}, {']', '}', KeyCode::RightBracket}, {';', ':', KeyCode::Semicolon},
+      {'\'', '"', KeyCode::Quote},      {'`', '~', KeyCode::BackQuote},
+  };
+  for (const Pair& p : kPunctuation) {
+    if (c == p.plain) return KeyStroke{p.key, false};
+    if (c == p.shifted) return KeyStroke{p.key, true};
+  }
+  switch (c) {
+    case ' ': return KeyStroke{KeyCode::Space, false};
+    case '\n': return KeyStroke{KeyCode::Return, false};
+    case '\b': return KeyStroke{KeyCode::Backspace, false};
+    default: return std::nullopt;
+  }
 }
 
 }  // namespace platform

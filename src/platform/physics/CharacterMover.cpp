@@ -136,7 +136,7 @@ struct Env {
 
 }  // namespace
 
-float CharacterMover::height() const { return std::max(height_, 2 * radius_); }
+float CharacterMover::shapeHeight() const { return std::max(std::fabs(height_), 2 * std::fabs(radius_)); }
 
 void CharacterMover::setDetectCollisions(bool d) {
   if (d == detectCollisions_) return;
@@ -149,7 +149,7 @@ ShapeDesc CharacterMover::shapeDesc() const {
   d.kind = ShapeDesc::Kind::Capsule;
   d.center = center_;
   d.radius = radius_;
-  d.height = height();
+  d.height = shapeHeight();
   d.axis = 1;
   d.upright = true;
   return d;
@@ -193,12 +193,15 @@ int CharacterMover::Move(Vector3 motion) {
     for (int i = 0; i < kSlideIterations && delta.magnitude() > kTiny; ++i) {
       float len = delta.magnitude();
       Vector3 dir = delta / len;
-      Env::Hit h = env.sweep(p.c, p.c + delta);
-      if (!h.hit) {
+      // Cast a skin further than the move, so many small moves keep the same
+      // gap as one long one and a mover resting on its skin still touches.
+      Env::Hit h = env.sweep(p.c, p.c + dir * (len + skin));
+      const float reach = h.fraction * (len + skin);
+      if (!h.hit || reach - skin >= len) {
         p.c += delta;
         return;
       }
-      float travel = std::max(0.0f, h.fraction * len - skin);
+      float travel = std::max(0.0f, reach - skin);
       p.c += dir * travel;
       float rest = len - travel;
       Vector3 n = h.normal;
@@ -218,7 +221,7 @@ int CharacterMover::Move(Vector3 motion) {
         }
       } else {
         // Resting on an edge counts as ground when walkable ground lies under the capsule.
-        float lowerSphere = mover.height() * 0.5f - mover.radius();
+        float lowerSphere = mover.shapeHeight() * 0.5f - mover.radius();
         if (!walkable && dir.y < 0 &&
             env.groundBelow(p.c + Vector3::down() * lowerSphere, mover.radius() + skin + 0.05f))
           walkable = true;

@@ -23,7 +23,9 @@ class CharacterMover : public Collider {
   void setCenter(Vector3 c) { center_ = c; shapeChanged(); }
   float radius() const { return radius_; }
   void setRadius(float r) { radius_ = r; shapeChanged(); }
-  float height() const;  // never below 2 x radius
+  // The height as set. Below 2 x radius the shape is a sphere of the radius
+  // around the centre (the radius is never cut to fit the height).
+  float height() const { return height_; }
   void setHeight(float h) { height_ = h; shapeChanged(); }
   float slopeLimit() const { return slopeLimit_; }
   void setSlopeLimit(float d) { slopeLimit_ = d; }
@@ -40,6 +42,7 @@ class CharacterMover : public Collider {
   void Fields(FieldVisitor& v) override;
 
  private:
+  float shapeHeight() const;  // the height the shape has: at least 2 x radius
   Vector3 center_;
   float radius_ = 0.5f;
   float height_ = 2;

@@ -68,7 +68,7 @@ struct Candidates : btBroadphaseAabbCallback {
 std::map<PairKey, TriggerPair> CurrentOverlaps(WorldImpl& w) {
   std::map<PairKey, TriggerPair> now;
   for (ColliderImpl* t : w.colliders) {
-    if (!t->trigger || !t->inWorld) continue;
+    if (!t->trigger || !t->inWorld || t->empty) continue;
     btVector3 lo, hi;
     t->object->getCollisionShape()->getAabb(t->object->getWorldTransform(), lo, hi);
     Candidates cands;
@@ -79,6 +79,7 @@ std::map<PairKey, TriggerPair> CurrentOverlaps(WorldImpl& w) {
       if (!tag) continue;
       if (tag->collider) {
         ColliderImpl& c = *tag->collider;
+        if (c.empty) continue;
         if (c.trigger && c.owner->creationSeq() < t->owner->creationSeq()) continue;  // seen from the other side
         if (SameOwner(*t, c) || !LayersMeet(*t, c)) continue;
         OverlapCallback cb;
@@ -92,7 +93,7 @@ std::map<PairKey, TriggerPair> CurrentOverlaps(WorldImpl& w) {
         w.world.contactPairTest(t->object.get(), o, cb);
         for (int idx : cb.childIndices) {
           ColliderImpl* c = ColliderOf(o, idx);
-          if (!c || SameOwner(*t, *c) || !LayersMeet(*t, *c)) continue;
+          if (!c || c->empty || SameOwner(*t, *c) || !LayersMeet(*t, *c)) continue;
           now[KeyOf(*t->owner, *c->owner)] = {Ref<Collider>(t->owner), Ref<Collider>(c->owner)};
         }
       }

@@ -52,6 +52,7 @@ struct ColliderImpl {
   const void* parent = nullptr;  // transform parent when attached, to notice re-parenting
   uint64_t chainKey = 0;         // local poses between a compound child and its body
   float volume = 1;              // weight for the body's centre of mass
+  bool empty = false;            // zero size: no trigger overlaps, no query hits
 };
 
 struct BodyImpl {

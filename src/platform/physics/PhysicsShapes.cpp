@@ -31,6 +31,7 @@ BuiltShape MakeShape(const ShapeDesc& d, Vector3 scale) {
   switch (d.kind) {
     case ShapeDesc::Kind::Box: {
       Vector3 h = Vector3::Scale(Abs(d.size), s) * 0.5f;
+      out.empty = h.x == 0 && h.y == 0 && h.z == 0;
       h = Vector3::Max(h, {kMinExtent, kMinExtent, kMinExtent});
       auto box = std::make_unique<btBoxShape>(ToBt(h));
       // Bullet rounds box corners by the margin; keep it small for thin boxes.
@@ -40,7 +41,9 @@ BuiltShape MakeShape(const ShapeDesc& d, Vector3 scale) {
       break;
     }
     case ShapeDesc::Kind::Sphere: {
-      float r = std::max(kMinExtent, std::fabs(d.radius) * std::max({s.x, s.y, s.z}));
+      float scaled = std::fabs(d.radius) * std::max({s.x, s.y, s.z});
+      out.empty = scaled == 0;
+      float r = std::max(kMinExtent, scaled);
       out.shape = std::make_unique<btSphereShape>(r);
       out.volume = 4.18879f * r * r * r;
       break;
@@ -48,8 +51,10 @@ BuiltShape MakeShape(const ShapeDesc& d, Vector3 scale) {
     case ShapeDesc::Kind::Capsule: {
       int axis = std::clamp(d.axis, 0, 2);
       float radial = axis == 0 ? std::max(s.y, s.z) : axis == 1 ? std::max(s.x, s.z) : std::max(s.x, s.y);
-      float r = std::max(kMinExtent, std::fabs(d.radius) * radial);
-      float h = std::max(2 * r, std::fabs(d.height) * s[axis]);
+      float scaledR = std::fabs(d.radius) * radial, scaledH = std::fabs(d.height) * s[axis];
+      out.empty = scaledR == 0 && scaledH == 0;
+      float r = std::max(kMinExtent, scaledR);
+      float h = std::max(2 * r, scaledH);
       float cyl = h - 2 * r;
       if (axis == 0)
         out.shape = std::make_unique<btCapsuleShapeX>(r, cyl);
@@ -142,7 +147,7 @@ ColliderImpl* ColliderOf(const btCollisionObject* o, int childIndex) {
 }
 
 bool QueryAccepts(const ColliderImpl& c, uint32_t mask, bool hitTriggers) {
-  if (c.trigger && !hitTriggers) return false;
+  if (c.empty || (c.trigger && !hitTriggers)) return false;
   int layer = c.owner->gameObject().layer();
   return (mask >> layer) & 1u;
 }

@@ -10,6 +10,7 @@ namespace detail {
 struct BuiltShape {
   std::unique_ptr<btCollisionShape> shape;
   float volume = 1;
+  bool empty = false;  // shrunk to nothing: encloses no point, so overlaps nothing
 };
 BuiltShape MakeShape(const ShapeDesc& d, Vector3 scale);
 // World pose of the shape's centre (and the scale the shape is built for).

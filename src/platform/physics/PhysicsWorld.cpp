@@ -136,6 +136,7 @@ struct Ops {
     c.scale = scale;
     BuiltShape s = MakeShape(d, scale);
     c.volume = s.volume;
+    c.empty = s.empty;
     c.shape = std::move(s.shape);
   }
 
@@ -224,6 +225,7 @@ struct Ops {
         BuiltShape s = MakeShape(d, scale);
         c->shape = std::move(s.shape);
         c->volume = s.volume;
+        c->empty = s.empty;
         c->scale = scale;
       }
       c->pose = objectPose.inverse() * pose;

@@ -198,6 +198,38 @@ TEST_F(AnimatorTest, RebindLeavesTheStateAndRestoresDefaults) {
   EXPECT_EQ(Journal(), (Lines{"9:exit Loop", "10:enter Intro", "10:event intro-start"}));
 }
 
+// Flags set once on a change (weapon in hand, body kind) outlive a pose reset and
+// a swap to a sibling controller; only the states go back to their defaults.
+TEST_F(AnimatorTest, PoseRebindAndControllerSwapKeepParameters) {
+  addController(R"({"name": "Crawl",
+      "parameters": [{"name": "Speed", "type": "float", "default": 4}, {"name": "Jump", "type": "bool"},
+                     {"name": "Prone", "type": "bool", "default": true}],
+      "layers": [{"name": "Base", "defaultState": "Creep", "weight": 0.5,
+                  "states": [{"name": "Creep", "clip": "TLoop", "behaviours": ["AnimTestHookRecorder"]}]}]})");
+  Animator& a = make();
+  engine.RunFrames(9);  // in Loop
+  a.SetFloat("Speed", 2);
+  a.SetLayerWeight(0, 0.25f);
+  Journal().clear();
+  a.RebindPose();
+  EXPECT_FLOAT_EQ(a.GetFloat("Speed"), 2);
+  EXPECT_FLOAT_EQ(a.GetLayerWeight(0), 0.25f);
+  engine.Frame();
+  EXPECT_EQ(Journal(), (Lines{"9:exit Loop", "10:enter Intro", "10:event intro-start"}));
+
+  a.SetTrigger("Jump");
+  a.setController("Crawl");
+  EXPECT_FLOAT_EQ(a.GetFloat("Speed"), 2);   // same name and type: kept
+  EXPECT_FALSE(a.GetBool("Jump"));            // a trigger there, a bool here: the default
+  EXPECT_TRUE(a.GetBool("Prone"));            // new here: the default
+  EXPECT_FLOAT_EQ(a.GetLayerWeight(0), 0.5f);  // layers are the new asset's
+  a.SetFloat("Speed", 3);
+  a.setController("HookTest");
+  EXPECT_FLOAT_EQ(a.GetFloat("Speed"), 3);
+  engine.Frame();
+  EXPECT_TRUE(a.GetCurrentAnimatorStateInfo(0).IsName("Intro"));
+}
+
 TEST_F(AnimatorTest, BadNamesWarnAndChangeNothing) {
   Animator& a = make();
   engine.Frame();

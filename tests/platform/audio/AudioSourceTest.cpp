@@ -77,7 +77,7 @@ TEST_F(AudioSourceTest, GlobalPauseHaltsEverySourceAndDelayedStart) {
   engine.RunFrames(10);
   EXPECT_TRUE(a.isPlaying());
   EXPECT_FLOAT_EQ(a.time(), 0.125f);
-  EXPECT_FALSE(delayed.isPlaying());  // still waiting: the delay does not count down either
+  EXPECT_TRUE(delayed.isScheduled());  // still waiting: the delay does not count down either
   EXPECT_FALSE(exempt.isPlaying());   // ran to its end through the pause
   AudioListener::setPause(false);
   engine.Frame();
@@ -147,12 +147,50 @@ TEST_F(AudioSourceTest, DelayedPlayIsRecordedWhenItStarts) {
   s.PlayDelayed(0.25f);
   engine.Frame();
   EXPECT_TRUE(audio().plays().empty());
-  EXPECT_FALSE(s.isPlaying());
+  // Waiting counts as playing, so "play when silent" callers do not restart the delay.
+  EXPECT_TRUE(s.isPlaying());
+  EXPECT_TRUE(s.isScheduled());
   engine.Frame();
   ASSERT_EQ(audio().plays().size(), 1u);
   EXPECT_EQ(audio().plays()[0].kind, PlayKind::Delayed);
   EXPECT_FLOAT_EQ(audio().plays()[0].time, 0.25f);
   EXPECT_TRUE(s.isPlaying());
+  EXPECT_FALSE(s.isScheduled());
+}
+
+TEST_F(AudioSourceTest, PlayWhenSilentCallerStartsTheDelayedPlayOnce) {
+  AudioSource& s = makeSource("Half");
+  audio().clearPlays();
+  for (int frame = 0; frame < 5; ++frame) {  // 2 frames of delay, then the 0.5 s clip
+    if (!s.isPlaying()) s.PlayDelayed(0.25f);
+    engine.Frame();
+  }
+  ASSERT_EQ(audio().plays().size(), 1u);
+  EXPECT_EQ(audio().plays()[0].kind, PlayKind::Delayed);
+}
+
+TEST_F(AudioSourceTest, StopOrPauseOfAWaitingPlay) {
+  AudioSource& s = makeSource("Half");
+  s.PlayDelayed(0.25f);
+  s.Pause();
+  EXPECT_FALSE(s.isPlaying());
+  EXPECT_TRUE(s.isScheduled());
+  s.UnPause();
+  EXPECT_TRUE(s.isPlaying());
+  s.Stop();
+  EXPECT_FALSE(s.isPlaying());
+  EXPECT_FALSE(s.isScheduled());
+  audio().clearPlays();
+  engine.RunFrames(30);
+  EXPECT_TRUE(audio().plays().empty());
+}
+
+TEST_F(AudioSourceTest, OneShotsRunOnWhileADelayedPlayWaits) {
+  AudioSource& s = makeSource("Quarter");
+  s.PlayOneShot("Half");
+  s.PlayDelayed(0.25f);
+  engine.RunFrames(4);  // 2 frames waiting, then the quarter clip; the one-shot ends with it
+  EXPECT_FALSE(s.isPlaying());
 }
 
 TEST_F(AudioSourceTest, PlayOnAwakeAndDeactivationStop) {

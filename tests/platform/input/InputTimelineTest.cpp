@@ -96,7 +96,7 @@ TEST_F(InputTimelineTest, KeyTapAndSameFramePressReleaseLastOneFrame) {
 TEST_F(InputTimelineTest, AxisOverAnIntervalTypedTextAndMappedKeys) {
   start(R"({"events": [{"t": 0.05, "axis": "Horizontal", "value": 0.5, "for": 0.05},
                        {"t": 0.05, "hold": "key:D", "for": 0.1},
-                       {"t": 0.1, "type": "save game\n"}]})");
+                       {"t": 0.1, "type": "version\n"}]})");  // no A or D among its key taps
   std::vector<float> h;
   std::vector<std::string> typed;
   for (int i = 0; i < 10; ++i) {
@@ -106,10 +106,42 @@ TEST_F(InputTimelineTest, AxisOverAnIntervalTypedTextAndMappedKeys) {
   }
   // Script value plus the D key, clamped to 1; then the key alone; then nothing.
   EXPECT_EQ(h, (std::vector<float>{0, 0, 1, 1, 1, 1, 1, 1, 0, 0}));
-  EXPECT_EQ(typed[5], "save game\n");
+  EXPECT_EQ(typed[5], "version\n");
   EXPECT_EQ(typed[4], "");
   EXPECT_EQ(typed[6], "");
   EXPECT_TRUE(input().timeline()->finished());
+}
+
+// Typed text also reaches key-by-key readers: one tap per character on successive
+// frames, shift held with capitals and shifted symbols, a repeated key up for a frame
+// in between; keys mapped onto buttons see the taps too.
+TEST_F(InputTimelineTest, TypedTextTapsItsKeysInOrder) {
+  start(R"({"events": [{"t": 0, "type": "Hi!ll=j\b\n"}]})");
+  std::vector<std::string> frames;
+  std::string attack;
+  for (int f = 0; f < 12; ++f) {
+    engine.Frame();
+    std::string down;
+    for (int k = 1; k < static_cast<int>(KeyCode::Count); ++k)
+      if (static_cast<KeyCode>(k) != KeyCode::LeftShift && Input::GetKeyDown(static_cast<KeyCode>(k)))
+        down += KeyCodeName(static_cast<KeyCode>(k));
+    if (Input::GetKey(KeyCode::LeftShift)) down += "+shift";
+    frames.push_back(down);
+    attack += Input::GetButtonDown("Attack1") ? 'd' : '.';
+    if (f == 0) {
+      EXPECT_EQ(Input::inputString(), "Hi!ll=j\b\n");  // the typed-text buffer stays whole
+    }
+  }
+  EXPECT_EQ(frames, (std::vector<std::string>{"H+shift", "I", "Alpha1+shift", "L", "", "L", "Plus+shift", "J",
+                                              "Backspace", "Return", "", ""}));
+  EXPECT_EQ(attack, ".......d....");
+}
+
+TEST_F(InputTimelineTest, CharactersWithoutAKeyAreOnlyTyped) {
+  start(R"({"events": [{"t": 0, "type": "\u00e9a"}]})");
+  engine.Frame();
+  EXPECT_EQ(Input::inputString(), "\xc3\xa9" "a");
+  EXPECT_TRUE(Input::GetKeyDown(KeyCode::A));  // the accented letter has no key of its own
 }
 
 TEST_F(InputTimelineTest, BadScriptsNameTheFileAndEntry) {

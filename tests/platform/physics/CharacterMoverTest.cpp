@@ -91,7 +91,7 @@ TEST_F(CharacterMoverTest, GroundingHeightClampDirectWritesAndCasts) {
   m.Move({0, -0.1f, 0});
   EXPECT_FALSE(m.isGrounded());
   m.setHeight(0.2f);
-  EXPECT_FLOAT_EQ(m.height(), 0.8f);
+  EXPECT_FLOAT_EQ(m.height(), 0.2f);  // reads back as set; the shape is a sphere of the radius
   m.setHeight(2);
   m.transform().setPosition({5, 0.5f, 5});  // a direct write sticks
   m.Move({0, -1, 0});
@@ -103,6 +103,63 @@ TEST_F(CharacterMoverTest, GroundingHeightClampDirectWritesAndCasts) {
   EXPECT_EQ(hit.collider.get(), &m);
   m.setDetectCollisions(false);
   EXPECT_FALSE(Physics::Raycast({5, 1, -5}, Vector3::forward(), hit));
+}
+
+// The player's posture shapes: each taken from standing on the floor keeps the feet
+// on the floor under gravity moves: the low ones are spheres of the radius around
+// the centre, which neither reach below the feet nor push the body up. The side
+// jump shape only travels forward and stays at its height.
+TEST_F(CharacterMoverTest, PostureShapesKeepTheFeetOnTheFloor) {
+  struct Case {
+    const char* posture;
+    Vector3 center;
+    float height, skin;
+    float top;  // where a ray from above meets the shape, above the feet
+  };
+  const float r = 0.3f;
+  const Case cases[] = {
+      {"standing", {0, 1, 0}, 1.4f, 0.3f, 1.7f},
+      {"crouching", {0, 0.64f, 0.15f}, 0.7f, 0.3f, 0.99f},
+      {"carrying", {0, 1.7f, 0}, 2.85f, 0.3f, 3.125f},
+      {"prone, aiming", {0, 0.3f, -0.1f}, 0.3f, 0.15f, 0.3f + r},
+      {"prone, not aiming", {0, 0.3f, 0.7f}, 0.3f, 0.15f, 0.3f + r},
+      {"side jump", {0, 1.3f, 0}, 0.1f, 0.03f, 1.3f + r},
+  };
+  Floor();
+  float x = -15;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.posture);
+    x += 5;
+    CharacterMover& m = Mover({x, 0, 0});
+    m.setRadius(r);
+    m.setCenter({0, 1, 0});
+    m.setHeight(1.4f);
+    m.setSkinWidth(0.3f);
+    for (int i = 0; i < 20; ++i) m.Move({0, -0.05f, 0});
+    ASSERT_NEAR(m.transform().position().y, 0, 0.01f);  // standing: the skin holds the capsule 0.3 up
+
+    m.setCenter(c.center);
+    m.setHeight(c.height);
+    m.setSkinWidth(c.skin);
+    EXPECT_FLOAT_EQ(m.height(), c.height);
+    const bool sideJump = c.height < 0.2f;
+    for (int i = 0; i < 30; ++i) {
+      engine.Frame();
+      m.Move(sideJump ? Vector3::forward() * 2.5f * Time::deltaTime() : Vector3{0, -1, 0} * Time::deltaTime());
+    }
+    Vector3 p = m.transform().position();
+    EXPECT_GE(p.y, -1e-3f) << "below the feet";
+    EXPECT_LT(p.y, 0.02f) << "lifted";
+    if (sideJump) {
+      EXPECT_GT(p.z, 1.0f);
+    } else {
+      EXPECT_TRUE(m.isGrounded());  // resting on its skin still touches
+    }
+    RaycastHit hit;
+    Vector3 above{p.x, 5, p.z + c.center.z};
+    ASSERT_TRUE(Physics::Raycast(above, Vector3::down(), hit, 10, 1 << 8));
+    EXPECT_NEAR(hit.point.y, p.y + c.top, 0.01f);
+  }
 }
 
 TEST_F(CharacterMoverTest, TriggersSeeTheCapsule) {

@@ -101,5 +101,59 @@ TEST_F(TriggerTest, TriggerOnAChildOfABodyCallsTheBodyObjectToo) {
   EXPECT_EQ(target.gameObject().GetComponent<EventRecorder>(), nullptr);
 }
 
+// Re-collecting a trigger's contents: shrinking it to nothing ends every overlap,
+// even of a collider enclosing its centre, and the authored size brings them back.
+TEST_F(TriggerTest, ShrunkToNothingEverythingInsideExitsAndReentersOnRegrow) {
+  struct Case {
+    const char* name;
+    bool sphere;
+    Vector3 at;  // cases sit apart in one scene
+  };
+  for (Case c : {Case{"box", false, {0, 0, 0}}, Case{"sphere", true, {100, 0, 0}}}) {
+    SCOPED_TRACE(c.name);
+    GameObject& zone = Object(std::string("Zone-") + c.name, c.at);
+    EventRecorder& rec = Record(zone);
+    BoxCollider* box = nullptr;
+    SphereCollider* ball = nullptr;
+    if (c.sphere) {
+      ball = zone.AddComponent<SphereCollider>();
+      ball->setRadius(2);
+      ball->setIsTrigger(true);
+    } else {
+      box = zone.AddComponent<BoxCollider>();
+      box->setSize({4, 4, 4});
+      box->setIsTrigger(true);
+    }
+    Box(std::string("Enclosing-") + c.name, c.at, {1, 1, 1});  // contains the trigger's centre
+    std::string enclosing = std::string("Enclosing-") + c.name, crate = std::string("Crate-") + c.name;
+    Body(Sphere(crate, c.at + Vector3{1, 0, 0}, 0.3f)).setUseGravity(false);
+    engine.RunFrames(3);
+    ASSERT_EQ(rec.count("TriggerEnter", enclosing), 1);
+    ASSERT_EQ(rec.count("TriggerEnter", crate), 1);
+
+    if (ball) ball->setRadius(0);
+    else box->setSize(Vector3::zero());
+    engine.RunFrames(3);
+    EXPECT_EQ(rec.count("TriggerExit", enclosing), 1);
+    EXPECT_EQ(rec.count("TriggerExit", crate), 1);
+    rec.events.clear();
+    engine.RunFrames(3);
+    EXPECT_EQ(rec.count("TriggerStay"), 0);  // nothing stays in an empty trigger
+
+    if (ball) ball->setRadius(2);
+    else box->setSize({4, 4, 4});
+    engine.RunFrames(3);
+    EXPECT_EQ(rec.count("TriggerEnter", enclosing), 1);
+    EXPECT_EQ(rec.count("TriggerEnter", crate), 1);
+  }
+}
+
+TEST_F(TriggerTest, EmptyTriggerIsNotFoundByQueriesThatSeeTriggers) {
+  BoxCollider& zone = Box("Zone", {0, 0, 0}, Vector3::zero());
+  zone.setIsTrigger(true);
+  engine.RunFrames(1);
+  EXPECT_TRUE(Physics::OverlapSphere({0, 0, 0}, 1, Physics::AllLayers, QueryTriggerInteraction::Collide).empty());
+}
+
 }  // namespace
 }  // namespace platform::testing
