@@ -6,6 +6,7 @@
 #include "body/A_HitCollissions.h"
 #include "body/BasicRagdoll.h"
 #include "body/BodyLimbSaveState.h"
+#include "body/DamagedFillColor.h"
 #include "body/LifeSys.h"
 #include "body/LimbsPartManager.h"
 #include "enemies/AI_MainControl.h"
@@ -19,6 +20,7 @@
 #include "platform/core/Fields.h"
 #include "platform/core/Log.h"
 #include "platform/data/SceneData.h"
+#include "platform/nav/NavAgent.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
 #include "weapons/WeaponType.h"
@@ -226,11 +228,13 @@ void HumanoidDamageSys::LegCheck() {
   if (bypassImmobilization || isImmobilized) return;
   isImmobilized = true;
   if (isPlayerBody()) return;  // the player's driver plays its own fall
-  if (isAIBody())
+  if (isAIBody()) {
+    if (auto* agent = GetComponent<NavAgent>()) agent->setEnabled(false);
     if (auto* rb = GetComponent<Rigidbody>()) {
       rb->setIsKinematic(false);
       rb->setUseGravity(true);
     }
+  }
   if (basicRagdoll) basicRagdoll->EnableTorsoBypass();
 }
 
@@ -284,6 +288,7 @@ void HumanoidDamageSys::FallDownRagdollOnDeath() {
       brain->UpdatePlayerStates();
       brain->setEnabled(false);
     }
+    if (auto* agent = GetComponent<NavAgent>()) agent->setEnabled(false);
   }
   gameObject().setTag("DeadTag");
   if (!isPlayerBody()) {
@@ -298,6 +303,26 @@ void HumanoidDamageSys::FallDownRagdollOnDeath() {
   updateTimerRagdoll = 0;
   if (limbsParts && (limbsParts->modelType == Model::AI || limbsParts->modelType == Model::Dummy))
     limbsParts->modelType = Model::Passive;
+}
+
+void HumanoidDamageSys::FallDownRagdollPassives() {
+  if (auto* animator = GetComponent<Animator>()) animator->setEnabled(false);
+  if (isAIBody()) {
+    if (auto* weapons = GetComponent<AI_Weapons>()) weapons->DropAllWeapons();
+    if (auto* brain = GetComponent<AI_MainControl>()) {
+      brain->setEnabled(false);
+      brain->isAiming = false;
+    }
+    if (auto* agent = GetComponent<NavAgent>()) agent->setEnabled(false);
+  }
+  Rigidbody* rb = GetComponent<Rigidbody>();
+  if (!rb) rb = gameObject().AddComponent<Rigidbody>();
+  if (basicRagdoll) {
+    basicRagdoll->mainBody = rb;
+    basicRagdoll->EnableRagdollAll();
+    updateTimerRagdoll = 0;
+  }
+  SetLimbColliderTags("ObjectTag");
 }
 
 void HumanoidDamageSys::SetLimbColliderTags(const std::string& tag) {
@@ -348,10 +373,15 @@ void HumanoidDamageSys::spawnAt(const std::string& effect, Transform* at, bool p
   InstantiateTemplate(effect, at->position(), Quaternion::identity(), parent ? at : nullptr);
 }
 
+void HumanoidDamageSys::TorsoBlackFill() {
+  GameObject* torso = limbsParts ? limbsParts->GetLimbInUse(1) : nullptr;
+  if (!torso) return;
+  if (!torso->GetComponent<DamagedFillColor>()) torso->AddComponent<DamagedFillColor>();
+  if (auto* fill = torso->GetComponent<OutlineFillColor>()) fill->JustDestroy();
+}
+
 void HumanoidDamageSys::SetLimbDetachInfoEffects(int limbIndex, bool isDestroyed) {
-  if (limbIndex == 1 && isDestroyed && limbsParts)
-    if (GameObject* torso = limbsParts->GetLimbInUse(1))
-      if (auto* fill = torso->GetComponent<OutlineFillColor>()) fill->JustDestroy();
+  if (limbIndex == 1 && isDestroyed) TorsoBlackFill();
   if (!limbsParts || !limbsParts->isInitialized) return;
   Transform* at = nullptr;
   switch (limbIndex) {

@@ -118,6 +118,8 @@ class HumanoidDamageSys : public platform::Component {
 
   void DropLimbIndex(int limbIndex, bool toHand);
   void SetLimbDetachInfoEffects(int limbIndex, bool isDestroyed);
+  // A lifeless body falls into its ragdoll without dying.
+  void FallDownRagdollPassives();
   void EnableAllColliders(bool enable);
   void DisableAllColliders(float duration);
   void ChangeLayerAllColliders(int layer);
@@ -172,6 +174,8 @@ class HumanoidDamageSys : public platform::Component {
   void LegCheck();
   void TorsoCheck();
   void FallDownRagdollOnDeath();
+  // The torso part in use takes the dark damage fill in place of any outline.
+  void TorsoBlackFill();
   void DropEmbeddedWeapons(A_HitCollissions* collider);
   void DropEmbeddedWeapons(A_HitCollissions* collider, bool ignorePlayer);
   bool isAIBody() const;

@@ -224,21 +224,18 @@ Routine HumanoidDamageSys::GetUpFromRagdollRoutine(float seconds) {
     CheckPlayerGetUpOrNot(facingDown);
     transform().setRotation(Quaternion::Euler(0, torsoYaw + 90, 0));
     controlEnableRoutine = StartRoutine("DelayPlayerControlEnable", 1.5f);
-  } else {
+  } else if (isAIBody()) {
+    // A lifeless body stays as it lies; only a robot animates back onto its feet.
     if (auto* animator = GetComponent<Animator>()) animator->setEnabled(true);
     if (auto* anim = GetComponent<AI_Animations>()) {
       anim->setEnabled(true);
-      if (isAIBody()) {
-        if (facingDown) anim->GetUpFlatFront();
-        else anim->GetUpFlatBack();
-      }
+      if (facingDown) anim->GetUpFlatFront();
+      else anim->GetUpFlatBack();
     }
-    if (isAIBody()) {
-      if (auto* agent = GetComponent<NavAgent>()) agent->setEnabled(true);
-      transform().setRotation(Quaternion::Euler(0, torsoYaw + 90, 0));
-      agentEnableRoutine = StartRoutine("DelayNPCAgentEnable", 1.5f);
-      SetLimbColliderTags("Untagged");
-    }
+    if (auto* agent = GetComponent<NavAgent>()) agent->setEnabled(true);
+    transform().setRotation(Quaternion::Euler(0, torsoYaw + 90, 0));
+    agentEnableRoutine = StartRoutine("DelayNPCAgentEnable", 1.5f);
+    SetLimbColliderTags("Untagged");
   }
   if (basicRagdoll) basicRagdoll->DisableRagdollPose();
 }

@@ -87,6 +87,7 @@ void HumanoidDamageSys::SetLimbLifeValues(const std::string& partID, int lifeVal
 
 Routine HumanoidDamageSys::SetTorsoAsDamageRoutine(float seconds) {
   co_await Wait(seconds);
+  TorsoBlackFill();
   if (colliderTorso) colliderTorso->SetTorsoInfoAsDamaged();
 }
 

@@ -43,7 +43,12 @@ GameObject* LimbsCollection::GetLimb(const std::string& partID, LimbAbilities** 
   GameObject* part = FindCatalogPart(partID);
   if (!part) return nullptr;
   if (limbAbility) *limbAbility = part->GetComponent<LimbAbilities>();
-  return Instantiate(*part, part->transform().position(), Quaternion::identity());
+  GameObject* copy = Instantiate(*part, part->transform().position(), Quaternion::identity());
+  // The catalogue part points at the last body part worn from it; a loose copy
+  // shows its own outline, never that body's.
+  if (copy)
+    if (auto* info = copy->GetComponent<ObjectTypeScript>()) info->remoteOutline = nullptr;
+  return copy;
 }
 
 GameObject* LimbsCollection::GetLimbWithMeshCollider(const std::string& partID, LimbAbilities** limbAbility) const {

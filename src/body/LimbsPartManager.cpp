@@ -6,6 +6,7 @@
 #include "body/BasicRagdoll.h"
 #include "body/BodyLimbSaveState.h"
 #include "body/CharacterMeshParts.h"
+#include "body/DamagedFillColor.h"
 #include "body/HumanoidDamageSys.h"
 #include "body/LifeSys.h"
 #include "body/LimbAbilities.h"
@@ -246,10 +247,11 @@ void LimbsPartManager::loadOwnFirstSet() {
 
 void LimbsPartManager::LoadInitialData() {
   auto* save = GetComponent<BodyLimbSaveState>();
-  std::vector<int> savedRaw;
-  bool hasLives = save && GameDataScript::GetBodyLife(save->uID, savedRaw);
-  LifeList saved = toLives(savedRaw);
-  bool hasTransform = save && !GameDataScript::playerData.GetString("TRNSFRM-" + save->uID).empty();
+  std::optional<std::vector<int>> savedRaw = save ? save->GetLifeValues() : std::nullopt;
+  bool hasLives = savedRaw.has_value();
+  LifeList saved = toLives(savedRaw.value_or(std::vector<int>{}));
+  // One rule with the body's own loading: a transform at the origin was never saved.
+  bool hasTransform = save && save->HasSavedTranform();
   bool othersZero = saved[0] == 0 && saved[2] == 0 && saved[3] == 0 && saved[4] == 0 && saved[5] == 0;
 
   switch (modelType) {
@@ -260,8 +262,8 @@ void LimbsPartManager::LoadInitialData() {
           setStartPose(-1);
           break;
         }
-        // A spent torso is replaced by a lifeless body only where its pose was saved.
-        if (saved[1] >= 0 && hasTransform) {
+        // A dead robot gives way to a lifeless body, at its saved place or its own.
+        if ((saved[1] > 0 && hasTransform) || saved[1] == 0) {
           if (ShowAIDummyBodyFromSavedData()) return;
         }
         if (!charLimbParts.empty() && charLimbParts[0]) SaveLimbsToCache(*charLimbParts[0], &saved);
@@ -274,8 +276,9 @@ void LimbsPartManager::LoadInitialData() {
       }
       [[fallthrough]];
     case LimbsModelType::Passive: {
-      std::vector<std::string> savedLimbs;
-      bool hasLimbs = save && GameDataScript::GetBodyLimbs(save->uID, savedLimbs) && !savedLimbs.empty();
+      std::vector<std::string> savedLimbs = save ? save->GetSavedLimbs().value_or(std::vector<std::string>{})
+                                                 : std::vector<std::string>{};
+      bool hasLimbs = !savedLimbs.empty();
       setStartPose(passivePose);
       if (damageSys_) damageSys_->SetAllLimbScale(passiveModelsScale);
       LimbList limbs = hasLimbs ? toList(savedLimbs) : ParseLimbList(passiveModels);
@@ -293,7 +296,7 @@ void LimbsPartManager::LoadInitialData() {
       bool isAI = modelType == LimbsModelType::AI;
       if (isAI && hasLives && hasTransform && saved[1] > 0 && limbs[1] == ParseLimbList(passiveModels)[1]) {
         setStartPose(-1);
-      } else if (isAI && hasLives && hasTransform && saved[1] >= 0) {
+      } else if (isAI && hasLives && ((saved[1] > 0 && hasTransform) || saved[1] == 0)) {
         if (ShowAIDummyBodyFromSavedData()) return;
       }
       if (hasLives) ChecksForAItypes(saved);
@@ -328,28 +331,39 @@ void LimbsPartManager::Finish() {
 void LimbsPartManager::ChecksForAItypes(const LifeList& saved) {
   if (modelType != LimbsModelType::AI) return;
   auto* weapons = GetComponent<AI_Weapons>();
+  // The weapons a saved robot had lost are in the weapon drops already: none fall again.
   if (saved[1] == 0) {
     setStartPose(0);
-    if (weapons) weapons->DropAllWeapons();
+    if (weapons) weapons->DestroyAllWeapons();
     if (auto* life = GetComponent<LifeSys>()) life->SetAsDead();
     gameObject().setTag("DeadTag");
     return;
   }
-  if (weapons && saved[2] == 0) weapons->DropKnifeHandWeapon();
-  if (weapons && saved[3] == 0) weapons->DropGunHandWeapon();
+  if (weapons && saved[2] == 0) weapons->DestroyKnifeHandWeapon();
+  if (weapons && saved[3] == 0) weapons->DestroyGunHandWeapon();
 }
 
 bool LimbsPartManager::ShowAIDummyBodyFromSavedData() {
   auto* save = GetComponent<BodyLimbSaveState>();
   LimbsCollection* cat = catalogue();
   if (!save || !cat || cat->dummyBodyPrefab.empty() || !TemplateExists(cat->dummyBodyPrefab)) return false;
-  Vector3 pos;
-  Quaternion rot = Quaternion::identity();
-  GameDataScript::GetObjTransform(save->uID, pos, rot);
-  std::vector<int> lives;
-  GameDataScript::GetBodyLife(save->uID, lives);
-  std::vector<std::string> limbs;
-  bool hasLimbs = GameDataScript::GetBodyLimbs(save->uID, limbs) && !limbs.empty();
+  std::vector<int> lives = save->GetLifeValues().value_or(std::vector<int>{});
+  LifeList l = toLives(lives);
+  if (l[0] == 0 && l[2] == 0 && l[3] == 0 && l[4] == 0 && l[5] == 0) {
+    // Nothing but the torso was left: that torso lies in the world on its own
+    // (or is gone), so no body is built and the robot does not come back.
+    ChecksForAItypes(l);
+    Destroy(gameObject());
+    return true;
+  }
+  Vector3 pos = transform().position();
+  Quaternion rot = transform().rotation();
+  if (!save->GetSavedTransform(pos, rot)) {
+    pos = transform().position();
+    rot = transform().rotation();
+  }
+  std::vector<std::string> limbs = save->GetSavedLimbs().value_or(std::vector<std::string>{});
+  bool hasLimbs = !limbs.empty();
   GameObject* dummy = InstantiateTemplate(cat->dummyBodyPrefab, pos + rot * Vector3{0, 0.25f, 0}, rot);
   if (!dummy) return false;
   dummyBodyPreload = dummy;
@@ -448,7 +462,10 @@ GameObject* LimbsPartManager::DropCurrentLimb(int limbIndex, int lifeValue) {
         // A loose torso keeps its body's save id, under which its entries are kept.
         if (modelType != LimbsModelType::Player)
           if (auto* save = GetComponent<BodyLimbSaveState>()) info->objectID = save->uID;
-        if (lifeValue <= 0 && info->objectName.find("Damaged") == std::string::npos) info->objectName += " (Damaged)";
+        if (lifeValue <= 0) {
+          limb->AddComponent<DamagedFillColor>();
+          if (info->objectName.find("Damaged") == std::string::npos) info->objectName += " (Damaged)";
+        }
       }
   }
   abilityManager.RemoveLimbAbilityRef(limbIndex);
@@ -509,7 +526,7 @@ bool LimbsPartManager::AttachSoloLimb(ObjectTypeScript* limb) {
   Destroy(limb->gameObject());
   if (auto* save = GetComponent<BodyLimbSaveState>()) {
     save->SaveBodyLifeAndPos();
-    GameDataScript::SaveBodyLimbs(save->uID, std::vector<std::string>(partIDs_inUse.begin(), partIDs_inUse.end()));
+    save->SaveLimbs(GetLimbsInUse());
   }
   return true;
 }

@@ -23,12 +23,15 @@ void AI_Animations::HitPushBackAnim() { ++attackHitCounter; }
 
 void AI_Animations::BodyGroundHitAnimRoutine(int hitPartCode) { lastHitPart = hitPartCode; }
 
+// A robot back on its feet counts as hit ten times, so its hearing stays off.
 void AI_Animations::GetUpFlatFront() {
   if (auto* animator = GetComponent<platform::Animator>()) animator->Play("Hit_Flat_Front_GetUp");
+  attackHitCounter += 10;
 }
 
 void AI_Animations::GetUpFlatBack() {
   if (auto* animator = GetComponent<platform::Animator>()) animator->Play("Hit_Flat_Back_GetUp");
+  attackHitCounter += 10;
 }
 
 void AI_Animations::ClearAnimations() {

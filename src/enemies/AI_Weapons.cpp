@@ -70,6 +70,33 @@ void AI_Weapons::DropAllWeaponsIgnorePlayerLayer() { dropSlots(true); }
 
 void AI_Weapons::DropCarryAmmoClips() { hasDroppedClips = true; }
 
+void AI_Weapons::setAnimatorWeaponType(int kind) {
+  if (auto* animator = GetComponent<Animator>())
+    if (animator->HasParameter("WeaponType")) animator->SetInteger("WeaponType", kind);
+}
+
+void AI_Weapons::DestroyAllWeapons() {
+  for (Ref<Transform>* slot : {&knife, &pistol, &rifle}) {
+    if (Transform* t = slot->get()) Destroy(t->gameObject());
+    *slot = nullptr;
+  }
+}
+
+void AI_Weapons::DestroyGunHandWeapon() {
+  if (WeaponType* w = weaponUnder(gunHandPos)) Destroy(w->gameObject());
+  currentWeapon = kUnarmed;
+  setAnimatorWeaponType(kUnarmed);
+  pistol = nullptr;
+  rifle = nullptr;
+}
+
+void AI_Weapons::DestroyKnifeHandWeapon() {
+  if (WeaponType* w = weaponUnder(knifeHandPos)) Destroy(w->gameObject());
+  currentWeapon = kUnarmed;
+  setAnimatorWeaponType(kUnarmed);
+  knife = nullptr;
+}
+
 void AI_Weapons::WeaponIsRemovedReciecer(WeaponType* removedWeapon) {
   if (removedWeapon && currentWeapon > kUnarmed && removedWeapon == currentWeaponType.get()) {
     Ref<Transform>& slot = removedWeapon->weaponType == WeaponType::kRifle    ? rifle

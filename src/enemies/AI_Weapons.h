@@ -31,6 +31,10 @@ class AI_Weapons : public platform::Component {
   void DropAllWeapons();
   void DropAllWeaponsIgnorePlayerLayer();
   void DropCarryAmmoClips();
+  // A robot restored from the save without the hand or the life to hold them.
+  void DestroyAllWeapons();
+  void DestroyGunHandWeapon();
+  void DestroyKnifeHandWeapon();
   // A weapon left the robot's hands or was pulled out of one of its parts.
   void WeaponIsRemovedReciecer(WeaponType* removedWeapon);
   // Adopts a weapon found under the gun hand.
@@ -44,6 +48,7 @@ class AI_Weapons : public platform::Component {
 
  private:
   void dropSlots(bool ignorePlayer);
+  void setAnimatorWeaponType(int kind);
 };
 
 }  // namespace game

@@ -7,6 +7,7 @@
 #include "platform/tween/Tween.h"
 #include "state/GameDataScript.h"
 #include "terminal/ConsoleEcho.h"
+#include "world/DayNightCycle.h"
 
 namespace game {
 
@@ -80,6 +81,9 @@ void PlayerStatsManager::ShowLimbLifeRestoreText(int limbIndex, int restoreValue
       });
 }
 
-void PlayerStatsManager::MainSaveGame(bool /*inCombatCheck*/) { GameDataScript::SavePlayerDataCommit(); }
+void PlayerStatsManager::MainSaveGame(bool /*inCombatCheck*/) {
+  if (DayNightCycle* cycle = DayNightCycle::instance.get()) cycle->SaveCurrentState();
+  GameDataScript::SavePlayerDataCommit();
+}
 
 }  // namespace game

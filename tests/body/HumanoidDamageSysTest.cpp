@@ -4,7 +4,14 @@
 
 #include "body/BodyTestSupport.h"
 #include "body/BodyLimbSaveState.h"
+#include "body/DamagedFillColor.h"
 #include "body/LifeSys.h"
+#include "body/BasicRagdoll.h"
+#include "interaction/OutlineFillColor.h"
+#include "platform/anim/Animator.h"
+#include "platform/nav/NavAgent.h"
+#include "platform/render/Material.h"
+#include "platform/render/Renderer.h"
 #include "interaction/ObjectTypeScript.h"
 #include "enemies/AI_MainControl.h"
 #include "enemies/AI_Weapons.h"
@@ -216,6 +223,88 @@ TEST_F(HumanoidDamageSysTest, ALooseTorsoDiesOnItsOwnAndTakesItsSaveEntriesAlong
   EXPECT_TRUE(ref) << "lies 3 s, then 1 s while its effects play";
   engine->RunSeconds(1.0f);
   EXPECT_FALSE(ref);
+}
+
+// A robot that can no longer walk stops steering: its navigation agent goes off
+// with the leg, and with its life.
+TEST_F(HumanoidDamageSysTest, LosingALegOrDyingSwitchesTheNavigationAgentOff) {
+  auto* agent = body->gameObject().AddComponent<NavAgent>();
+  ASSERT_TRUE(agent->enabled());
+  body->colliderLegRU->MeleeHit(9999);
+  engine->Frame();
+  ASSERT_TRUE(body->isImmobilized);
+  EXPECT_FALSE(agent->enabled()) << "off with the leg";
+
+  HumanoidDamageSys* other = makeBody("Other", "EnemyBot", {5, 0, 0});
+  auto* otherAgent = other->gameObject().AddComponent<NavAgent>();
+  other->colliderTorso->BulletHit(9999, false);
+  engine->Frame();
+  ASSERT_TRUE(other->lifeSystem->isDead);
+  EXPECT_FALSE(otherAgent->enabled()) << "off at death";
+}
+
+// A lifeless body falls into its ragdoll without dying: a robot lets go of its
+// weapons and stops thinking and steering, and its limbs can be picked up.
+TEST_F(HumanoidDamageSysTest, FallDownRagdollPassivesDropsALifelessBodyWithoutKillingIt) {
+  auto* agent = body->gameObject().AddComponent<NavAgent>();
+  body->FallDownRagdollPassives();
+  EXPECT_FALSE(body->GetComponent<Animator>()->enabled());
+  EXPECT_FALSE(body->GetComponent<AI_MainControl>()->enabled());
+  EXPECT_FALSE(agent->enabled());
+  EXPECT_EQ(knife->transform().parent(), nullptr);
+  EXPECT_EQ(gun->transform().parent(), nullptr);
+  EXPECT_TRUE(body->basicRagdoll->isRagdollState);
+  EXPECT_FALSE(body->GetComponent<Rigidbody>()->isKinematic());
+  EXPECT_EQ(body->colliderTorso->gameObject().tag(), "ObjectTag");
+  EXPECT_EQ(body->colliderLegLU->gameObject().tag(), "ObjectTag");
+  EXPECT_FALSE(body->lifeSystem->isDead);
+  EXPECT_NE(body->gameObject().tag(), "DeadTag");
+}
+
+// A destroyed torso is laid over with the dark fill (its red outline goes),
+// and a spent torso dropped loose carries the same fill.
+TEST_F(HumanoidDamageSysTest, ADestroyedTorsoTurnsDark) {
+  GameObject* torsoPart = limbs->GetLimbInUse(1);
+  ASSERT_NE(torsoPart, nullptr);
+  body->colliderTorso->MeleeHit(450);  // to the redline: the red outline shows on the worn torso
+  ASSERT_NE(torsoPart->GetComponent<OutlineFillColor>(), nullptr);
+  body->colliderTorso->MeleeHit(9999);
+  engine->Frame();
+  EXPECT_EQ(torsoPart->GetComponent<OutlineFillColor>(), nullptr);
+  ASSERT_NE(torsoPart->GetComponent<DamagedFillColor>(), nullptr);
+  auto* r = torsoPart->GetComponent<Renderer>();
+  ASSERT_NE(r, nullptr);
+  std::vector<Material*> slots = r->sharedMaterials();
+  ASSERT_FALSE(slots.empty());
+  EXPECT_EQ(slots.back()->name(), "DamageFillColor (Instance)");
+
+  GameObject* loose = limbs->DropCurrentLimb(1, 0);
+  ASSERT_NE(loose, nullptr);
+  EXPECT_NE(loose->GetComponent<DamagedFillColor>(), nullptr);
+  EXPECT_EQ(loose->GetComponent<ObjectTypeScript>()->objectName, "P-00 Torso (Damaged)");
+}
+
+// A box-head robot wrecked to nothing is removed with its entries; the death
+// save, the polling and the rest check that follow must not write them again.
+TEST_F(HumanoidDamageSysTest, ADestroyedBodysEntriesStayGone) {
+  body->boxHeadType = true;
+  body->GetComponent<BodyLimbSaveState>()->uID = "Box01";
+  body->transform().setPosition({3, 0, 3});  // the origin counts as never saved
+  body->SaveBodyLifeAndPos();
+  ASSERT_FALSE(GameDataScript::playerData.GetString("TRNSFRM-Box01").empty());
+  ASSERT_TRUE(body->GetComponent<BodyLimbSaveState>()->HasSavedTranform()) << "it answers save broadcasts";
+  Ref<GameObject> self = &body->gameObject();
+  for (auto* c : {body->colliderHead.get(), body->colliderArmLU.get(), body->colliderArmRU.get(),
+                  body->colliderLegLU.get(), body->colliderLegRU.get(), body->colliderTorso.get()})
+    c->MeleeHit(9999);
+  for (int frame = 0; frame < 240 && self; ++frame) {
+    engine->Frame();
+    GameDataScript::isSaving = frame > 60 && frame < 80;  // a save broadcast meanwhile
+    for (const char* key : {"BDLIFE-Box01", "TRNSFRM-Box01", "LIMB-Box01"})
+      ASSERT_TRUE(GameDataScript::playerData.GetString(key).empty()) << key << " at frame " << frame;
+  }
+  GameDataScript::isSaving = false;
+  EXPECT_FALSE(self) << "the wreck is gone 3 s later";
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // they get up.
 #include "body/BasicRagdoll.h"
 #include "body/BodyTestSupport.h"
+#include "enemies/AI_Animations.h"
 #include "body/HumanoidDamageSys.h"
 #include "body/LifeSys.h"
 #include "enemies/AI_MainControl.h"
@@ -190,6 +191,22 @@ TEST_F(KnockDownTest, ACarriedBodyIsNotKnockedDown) {
   body->RagDollImpactHit();
   EXPECT_EQ(joints(), 0);
   EXPECT_TRUE(rb->isKinematic());
+}
+
+// Only a robot animates back onto its feet; a lifeless body knocked about
+// settles where it lies with its animation off.
+TEST_F(KnockDownTest, APassiveBodyKnockedDownStaysUnanimated) {
+  body->GetPartsManager()->modelType = LimbsPartManager::LimbsModelType::Passive;
+  auto* anim = body->GetComponent<AI_Animations>();
+  body->RagDollImpactHit();
+  ASSERT_TRUE(ragdoll->isRagdollState);
+  anim->setEnabled(false);
+  engine->RunSeconds(10);
+  EXPECT_EQ(joints(), 0) << "it came to rest";
+  EXPECT_FALSE(ragdoll->isRagdollPose);
+  EXPECT_FALSE(animator->enabled());
+  EXPECT_FALSE(anim->enabled());
+  EXPECT_EQ(anim->attackHitCounter, 0) << "no get-up animation";
 }
 
 }  // namespace

@@ -6,13 +6,17 @@
 #include "body/BodyLimbSaveState.h"
 #include "body/BodyTestSupport.h"
 #include "body/LifeSys.h"
+#include "enemies/AI_Weapons.h"
 #include "interaction/ObjectTypeScript.h"
+#include "interaction/OutlineFillColor.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/GameObject.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
 #include "state/GameDataScript.h"
 #include "terminal/PlayGameTerminal.h"
+#include "weapons/WeaponDropsManager.h"
+#include "weapons/WeaponType.h"
 
 namespace {
 
@@ -137,28 +141,85 @@ TEST_F(LimbsPartManagerTest, RobotRestoresItsSavedLives) {
   EXPECT_FALSE(body->lifeSystem->isDead);
 }
 
-// A robot saved dead is replaced by a lifeless body only where its pose was saved.
-TEST_F(LimbsPartManagerTest, DeadRobotIsReplacedOnlyWhereItsPoseWasSaved) {
-  store("BDLIFE-R3", "300,0,400,400,450,450");
-  LimbsPartManager* unposed = spawn(Model::AI, "R3", {5, 0, 5});
-  Ref<GameObject> unposedRef = &unposed->gameObject();
-  engine->RunSeconds(2.5f);
-  ASSERT_TRUE(unposedRef) << "kept in place, not swapped for a body at the origin";
-  EXPECT_TRUE(unposed->GetComponent<LifeSys>()->isDead);
-  EXPECT_EQ(unposed->gameObject().tag(), "DeadTag");
-  EXPECT_EQ(unposed->transform().position(), (Vector3{5, 0, 5}));
+// A robot saved dead gives way to a lifeless body, at its saved place when it
+// has one and at its own place otherwise; it never stands there dead.
+TEST_F(LimbsPartManagerTest, ADeadRobotIsReplacedByALifelessBodyWhetherOrNotItsPlaceWasSaved) {
+  struct Case {
+    const char* uID;
+    bool placeSaved;
+    Vector3 expected;
+  } cases[] = {{"R3", false, {5, 0.25f, 5}}, {"R4", true, {2, 0.25f, 7}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.uID);
+    store(std::string("BDLIFE-") + c.uID, "300,0,400,400,450,450");
+    if (c.placeSaved) GameDataScript::SaveObjTransform(c.uID, Vector3{2, 0, 7}, Quaternion::identity());
+    LimbsPartManager* robot = spawn(Model::AI, c.uID, {5, 0, 5});
+    Ref<GameObject> robotRef = &robot->gameObject();
+    engine->RunSeconds(1.4f);
+    EXPECT_FALSE(robotRef) << "the robot gives way to a lifeless body";
+    GameObject* dummy = GameObject::Find(std::string("Body-") + c.uID);
+    ASSERT_NE(dummy, nullptr);
+    EXPECT_EQ(dummy->GetComponent<LimbsPartManager>()->modelType, Model::Passive);
+    EXPECT_EQ(dummy->GetComponent<BodyLimbSaveState>()->uID, c.uID);
+    EXPECT_NEAR(Vector3::Distance(dummy->transform().position(), c.expected), 0, 1e-4f);
+    EXPECT_FALSE(dummy->GetComponent<LimbsPartManager>()->GetComponent<Animator>()->GetBool("PickUpBody"));
+    engine->RunSeconds(2.5f);
+    EXPECT_EQ(dummy->tag(), "DeadTag");
+    EXPECT_EQ(bodyOf(dummy->GetComponent<LimbsPartManager>())->colliderTorso->lifeValue, 0);
+  }
+}
 
-  store("BDLIFE-R4", "300,0,400,400,450,450");
-  GameDataScript::SaveObjTransform("R4", Vector3{2, 0, 7}, Quaternion::identity());
-  LimbsPartManager* posed = spawn(Model::AI, "R4");
-  Ref<GameObject> posedRef = &posed->gameObject();
-  engine->RunSeconds(1.4f);
-  EXPECT_FALSE(posedRef) << "the robot gives way to a lifeless body";
-  GameObject* dummy = GameObject::Find("Body-R4");
-  ASSERT_NE(dummy, nullptr);
-  EXPECT_EQ(dummy->GetComponent<LimbsPartManager>()->modelType, Model::Passive);
-  EXPECT_EQ(dummy->GetComponent<BodyLimbSaveState>()->uID, "R4");
-  EXPECT_NEAR(dummy->transform().position().y, 0.25f, 1e-4f);
+// A robot saved with nothing but its torso had been swapped for that loose
+// torso: no body is built for it and it does not stand up again.
+TEST_F(LimbsPartManagerTest, ARobotSavedAsALooseTorsoDoesNotComeBack) {
+  store("BDLIFE-R8", "0,420,0,0,0,0");
+  GameDataScript::SaveObjTransform("R8", Vector3{2, 0, 7}, Quaternion::identity());
+  LimbsPartManager* robot = spawn(Model::AI, "R8");
+  Ref<GameObject> robotRef = &robot->gameObject();
+  engine->RunSeconds(2.5f);
+  EXPECT_FALSE(robotRef);
+  EXPECT_EQ(GameObject::Find("Body-R8"), nullptr);
+}
+
+// A robot saved without a hand had dropped what it held then; the weapon is
+// destroyed at load, not dropped (and saved as a drop) once more.
+TEST_F(LimbsPartManagerTest, WeaponsOfHandsLostBeforeTheSaveAreDestroyedNotDroppedAgain) {
+  struct Case {
+    const char* uID;
+    const char* lives;
+    bool gunGoes, knifeGoes;
+  } cases[] = {{"W1", "300,600,400,0,450,450", true, false},
+               {"W2", "300,600,0,400,450,450", false, true},
+               {"W3", "300,0,400,400,450,450", true, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.uID);
+    GameObject& dropsObject = engine->CreateObject("Drops");
+    auto* drops = dropsObject.AddComponent<WeaponDropsManager>();
+    store(std::string("BDLIFE-") + c.uID, c.lives);
+    LimbsPartManager* robot = spawn(Model::AI, c.uID);
+    auto* weapons = robot->GetComponent<AI_Weapons>();
+    GameObject* gun = InstantiateTemplate("W_Pistol_P9", {}, Quaternion::identity(), weapons->gunHandPos.get());
+    GameObject* blade =
+        InstantiateTemplate("W_Knife_PlasmaEdge", {}, Quaternion::identity(), weapons->knifeHandPos.get());
+    ASSERT_TRUE(gun && blade);
+    weapons->pistol = &gun->transform();
+    weapons->knife = &blade->transform();
+    weapons->currentWeapon = 2;
+    Ref<GameObject> gunRef = gun, bladeRef = blade;
+    Ref<AI_Weapons> weaponsRef = weapons;
+    engine->RunSeconds(2.5f);
+    EXPECT_EQ(!gunRef, c.gunGoes);
+    EXPECT_EQ(!bladeRef, c.knifeGoes);
+    EXPECT_TRUE(drops->aiDrops.empty()) << "nothing is dropped";
+    for (WeaponType* w : FindObjectsOfType<WeaponType>())
+      EXPECT_NE(w->transform().parent(), nullptr) << w->gameObject().name() << " lies loose";
+    if (weaponsRef && c.gunGoes) {
+      EXPECT_EQ(weaponsRef->currentWeapon, 0);
+    }
+    for (GameObject* o : {&dropsObject, GameObject::Find(std::string("Body-") + c.uID)})
+      if (o) Destroy(*o);
+    engine->Frame();
+  }
 }
 
 TEST_F(LimbsPartManagerTest, ARobotSavedWithEveryLimbSpentIsDestroyed) {
@@ -224,6 +285,44 @@ TEST_F(LimbsPartManagerTest, AttachingToAWornSlotIsRefused) {
   info->objectType = "Limb Model_P_02-head";
   EXPECT_FALSE(limbs->AttachSoloLimb(info));
   EXPECT_EQ(limbs->partIDs_inUse[0], "Model_P_00-head");
+}
+
+}  // namespace
+
+namespace {
+
+using namespace platform;
+using namespace game;
+using Model = LimbsPartManager::LimbsModelType;
+
+class LooseLimbOutlineTest : public body_testing::BodyTest {
+ protected:
+  void SetUp() override {
+    BodyTest::SetUp();
+    loadCatalogue();
+  }
+};
+
+// The catalogue part remembers the last body that wore it; a loose copy of it
+// must take its red outline itself, not put it on that other body's arm.
+TEST_F(LooseLimbOutlineTest, AHitLooseArmOutlinesItselfAndNoWornArm) {
+  HumanoidDamageSys* dropper = makeBody("Dropper", "EnemyBot", {0, 0, 0});
+  HumanoidDamageSys* wearer = makeBody("Wearer", "EnemyBot", {6, 0, 0});
+  ASSERT_TRUE(dropper && wearer);
+  dropper->DropLimbIndex(2, false);
+  engine->Frame();
+  ObjectTypeScript* loose = nullptr;
+  for (ObjectTypeScript* o : FindObjectsOfType<ObjectTypeScript>())
+    if (o->objectType == "Limb Model_P_00-armL" && o->GetComponent<Rigidbody>()) loose = o;
+  ASSERT_NE(loose, nullptr);
+  loose->GetComponent<A_HitCollissions>()->MeleeHit(250);
+  GameObject* worn = wearer->GetPartsManager()->GetLimbInUse(2);
+  ASSERT_NE(worn, nullptr);
+  EXPECT_EQ(worn->GetComponent<OutlineFillColor>(), nullptr) << "the other robot's arm is untouched";
+  EXPECT_NE(loose->GetComponent<OutlineFillColor>(), nullptr) << "the loose arm shows its damage";
+  // The wearer's own hits still outline its own arm.
+  wearer->colliderArmLU->MeleeHit(250);
+  EXPECT_NE(worn->GetComponent<OutlineFillColor>(), nullptr);
 }
 
 }  // namespace

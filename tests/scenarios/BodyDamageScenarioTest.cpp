@@ -78,11 +78,25 @@ TEST_F(BodyDamageScenarioTest, ShootingAnEnemyTakesOffALimbThenKillsIt) {
     part->MeleeHit(9999);
   engine->Frame();
   EXPECT_TRUE(Log::Contains(">>> Destroyed Torso Check"));
-  EXPECT_FALSE(GameDataScript::GetBodyLife("EnemyRobot01", saved)) << "its save entries are removed";
   engine->RunSeconds(3.2f);
   EXPECT_FALSE(robotRef);
   EXPECT_NE(GameObject::Find("EnemyRobot02"), nullptr) << "the other robots are untouched";
+  // Its entries stay removed through its death save and rest checks, so the
+  // next load shows no wreck that falls apart again.
+  EXPECT_FALSE(GameDataScript::GetBodyLife("EnemyRobot01", saved)) << "its save entries are removed";
+  EXPECT_TRUE(GameDataScript::playerData.GetString("TRNSFRM-EnemyRobot01").empty());
   for (auto& l : Log::Lines()) EXPECT_NE(l.level, LogLevel::Error) << l.text;
+  Log::Clear();
+  SceneManager::LoadScene(1);
+  engine->RunSeconds(6);
+  EXPECT_FALSE(Log::Contains(">>> Destroyed Torso Check")) << "no wreck comes back to fall apart";
+  int named = 0;
+  for (auto& go : engine->objects())
+    if (!go->isDestroyed() && go->name() == "EnemyRobot01") ++named;
+  EXPECT_EQ(named, 1);
+  GameObject* again = GameObject::Find("EnemyRobot01");
+  ASSERT_NE(again, nullptr);
+  EXPECT_NE(again->tag(), "DeadTag") << "without entries the level's robot stands as it was placed";
 }
 
 TEST_F(BodyDamageScenarioTest, AnEnemyKnockedDownComesToRestAndGetsUp) {

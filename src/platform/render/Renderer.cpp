@@ -52,6 +52,7 @@ Material* Renderer::instanceAt(size_t i) {
   for (auto& own : instances_)
     if (own.get() == current) return current;
   instances_.push_back(current->Instantiate());
+  instanceSources_.emplace_back(current);
   slots_[i] = instances_.back().get();
   return instances_.back().get();
 }
@@ -67,7 +68,14 @@ std::vector<Material*> Renderer::materials() {
 void Renderer::AddMaterial(Material* m) { slots_.emplace_back(m); }
 
 void Renderer::RemoveMaterial(Material* m) {
-  auto it = std::find_if(slots_.begin(), slots_.end(), [m](const Ref<Material>& r) { return r.get() == m; });
+  if (!m) return;
+  auto madeFrom = [this, m](const Material* slot) {
+    for (size_t k = 0; k < instances_.size(); ++k)
+      if (instances_[k].get() == slot) return instanceSources_[k].get() == m;
+    return false;
+  };
+  auto it = std::find_if(slots_.begin(), slots_.end(),
+                         [&](const Ref<Material>& r) { return r.get() == m || (r && madeFrom(r.get())); });
   if (it != slots_.end()) slots_.erase(it);
 }
 

@@ -30,7 +30,8 @@ class Renderer : public Component {
   Material* material();  // instance of the first material (null without materials)
   std::vector<Material*> materials();
   void AddMaterial(Material* m);
-  void RemoveMaterial(Material* m);  // the first slot holding it
+  // The first slot holding it, or holding this renderer's instance of it.
+  void RemoveMaterial(Material* m);
   void RemoveMaterialAt(int index);
   int materialCount() const { return static_cast<int>(slots_.size()); }
 
@@ -40,6 +41,7 @@ class Renderer : public Component {
   Material* instanceAt(size_t i);
   std::vector<Ref<Material>> slots_;
   std::vector<std::unique_ptr<Material>> instances_;
+  std::vector<Ref<Material>> instanceSources_;  // what each instance was made from
 };
 
 class MeshRenderer : public Renderer {

@@ -66,6 +66,23 @@ TEST_F(RendererTest, MaterialListAppendAndRemove) {
   EXPECT_EQ(r.material(), nullptr);
 }
 
+// A material appended at run time can be taken off again by the material it
+// was, even after the renderer made its own instances of every slot.
+TEST_F(RendererTest, AnAppendedMaterialIsRemovedAfterTheSlotsWereInstanced) {
+  MeshRenderer& r = make({"Paint"});
+  Material* glass = RenderSystem::current().FindMaterial("Glass");
+  r.AddMaterial(glass);
+  std::vector<Material*> own = r.materials();
+  ASSERT_EQ(own.size(), 2u);
+  EXPECT_EQ(own[1]->name(), "Glass (Instance)");
+  r.RemoveMaterial(glass);
+  ASSERT_EQ(r.materialCount(), 1);
+  EXPECT_EQ(r.sharedMaterial()->name(), "Paint (Instance)");
+  r.RemoveMaterial(glass);  // no longer there: nothing happens
+  r.RemoveMaterial(nullptr);
+  EXPECT_EQ(r.materialCount(), 1);
+}
+
 TEST_F(RendererTest, BoundsFollowTheTransform) {
   MeshRenderer& r = make({});
   r.boundsCenter = {0, 1, 0};
