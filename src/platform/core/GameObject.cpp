@@ -25,6 +25,7 @@ void GameObject::setLayer(int l) {
     return;
   }
   layer_ = l;
+  transform_->touch();  // what sits on the object's transform sees the change
 }
 
 Component* GameObject::AddComponent(const TypeInfo& type) {

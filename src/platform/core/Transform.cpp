@@ -22,6 +22,7 @@ Transform& Transform::root() {
 
 void Transform::detachFromParent() {
   if (!parent_) return;
+  touch();  // the old parents' subtrees change too
   auto& sib = parent_->children_;
   sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
   parent_ = nullptr;
@@ -39,12 +40,14 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
   detachFromParent();
   parent_ = parent;
   if (parent_) parent_->children_.push_back(this);
+  touch();
   if (worldPositionStays) {
     setPosition(wp);
     setRotation(wr);
     Vector3 ps = parent_ ? parent_->lossyScale() : Vector3::one();
     auto div = [](float a, float b) { return b != 0 ? a / b : a; };
     localScale_ = {div(ws.x, ps.x), div(ws.y, ps.y), div(ws.z, ps.z)};
+    touch();
   }
   gameObject().updateActiveInHierarchy(parent_ ? parent_->gameObject().activeInHierarchy() : true);
 }
@@ -100,6 +103,7 @@ Vector3 Transform::position() const {
 
 void Transform::setPosition(Vector3 p) {
   localPosition_ = parent_ ? parent_->InverseTransformPoint(p) : p;
+  touch();
 }
 
 Quaternion Transform::rotation() const {
@@ -108,6 +112,7 @@ Quaternion Transform::rotation() const {
 
 void Transform::setRotation(Quaternion q) {
   localRotation_ = (parent_ ? Quaternion::Inverse(parent_->rotation()) * q : q).normalized();
+  touch();
 }
 
 Vector3 Transform::lossyScale() const {
@@ -172,6 +177,7 @@ void Transform::Fields(FieldVisitor& v) {
   v("position", localPosition_);
   v("rotation", localRotation_);
   v("scale", localScale_);
+  touch();  // a loader or a clone may have written them
 }
 
 }  // namespace platform

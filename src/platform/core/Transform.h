@@ -28,13 +28,43 @@ class Transform : public Component {
   std::string path() const;  // "Root/Child/This"
 
   Vector3 localPosition() const { return localPosition_; }
-  void setLocalPosition(Vector3 p) { localPosition_ = p; }
+  void setLocalPosition(Vector3 p) {
+    localPosition_ = p;
+    touch();
+  }
   Quaternion localRotation() const { return localRotation_; }
-  void setLocalRotation(Quaternion q) { localRotation_ = q.normalized(); }
+  void setLocalRotation(Quaternion q) {
+    localRotation_ = q.normalized();
+    touch();
+  }
   Vector3 localScale() const { return localScale_; }
-  void setLocalScale(Vector3 s) { localScale_ = s; }
+  void setLocalScale(Vector3 s) {
+    localScale_ = s;
+    touch();
+  }
   Vector3 localEulerAngles() const { return localRotation_.eulerAngles(); }
-  void setLocalEulerAngles(Vector3 e) { localRotation_ = Quaternion::Euler(e); }
+  void setLocalEulerAngles(Vector3 e) {
+    localRotation_ = Quaternion::Euler(e);
+    touch();
+  }
+
+  // Change stamps, from one counter that only grows: when this transform's
+  // local values, parent or object layer last changed, and when anything at or
+  // below it last did. Systems keep the counter's value from their last look
+  // and skip what has not changed since.
+  uint64_t changeStamp() const { return stamp_; }
+  uint64_t subtreeStamp() const { return subtreeStamp_; }
+  static uint64_t currentStamp() { return stampCounter_; }
+  // True when neither this transform nor any parent changed after `since`.
+  bool unchangedSince(uint64_t since) const {
+    for (const Transform* t = this; t; t = t->parent_)
+      if (t->stamp_ > since) return false;
+    return true;
+  }
+  void touch() {
+    stamp_ = ++stampCounter_;
+    for (Transform* t = this; t; t = t->parent_) t->subtreeStamp_ = stamp_;
+  }
 
   Vector3 position() const;
   void setPosition(Vector3 p);
@@ -75,6 +105,9 @@ class Transform : public Component {
   Vector3 localPosition_;
   Quaternion localRotation_;
   Vector3 localScale_ = Vector3::one();
+  uint64_t stamp_ = 0;
+  uint64_t subtreeStamp_ = 0;
+  static inline uint64_t stampCounter_ = 0;
 };
 
 }  // namespace platform

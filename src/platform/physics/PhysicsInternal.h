@@ -53,6 +53,7 @@ struct ColliderImpl {
   uint64_t chainKey = 0;         // local poses between a compound child and its body
   float volume = 1;              // weight for the body's centre of mass
   bool empty = false;            // zero size: no trigger overlaps, no query hits
+  uint64_t syncedAt = 0;         // transform change stamp when last read
 };
 
 struct BodyImpl {
@@ -74,6 +75,7 @@ struct BodyImpl {
   bool hasMovePos = false, hasMoveRot = false;
   Vector3 movePos;
   Quaternion moveRot;
+  uint64_t syncedAt = 0;  // transform change stamp when last read
 };
 
 struct JointImpl {

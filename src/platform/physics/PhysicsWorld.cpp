@@ -52,6 +52,13 @@ uint64_t LocalChainKey(const Transform* from, const Transform* stop) {
   return h;
 }
 
+// True when no transform from `from` up to (not including) `stop` changed after `since`.
+bool chainUnchangedSince(const Transform& from, const Transform& stop, uint64_t since) {
+  for (const Transform* t = &from; t && t != &stop; t = t->parent())
+    if (t->changeStamp() > since) return false;
+  return true;
+}
+
 bool SameTransform(const btTransform& a, const btTransform& b) {
   return a.getOrigin() == b.getOrigin() && a.getRotation() == b.getRotation();
 }
@@ -323,6 +330,9 @@ struct Ops {
   void syncCollider(ColliderImpl& c) {
     if (!c.object) return;
     Transform& t = c.owner->transform();
+    // Nothing on the way to the root moved: the pose read last time still holds.
+    if (t.unchangedSince(c.syncedAt)) return;
+    c.syncedAt = Transform::currentStamp();
     if (t.parent() != c.parent || c.owner->gameObject().layer() != c.layer) {
       detach(c);
       attach(c);
@@ -350,21 +360,28 @@ struct Ops {
 
   void syncBody(BodyImpl& b) {
     Transform& t = b.owner->transform();
+    const uint64_t since = b.syncedAt;
+    // Nothing below the body or above it moved, and no move is asked for: it stays as it is.
+    const bool moveAsked = b.kinematic && (b.hasMovePos || b.hasMoveRot);
+    if (!moveAsked && t.subtreeStamp() <= since && (!t.parent() || t.parent()->unchangedSince(since))) return;
+    b.syncedAt = Transform::currentStamp();
     if (t.parent() != b.parent || b.owner->gameObject().layer() != b.layer) {
       rebuildBody(b);
       return;
     }
     bool childMoved = false;
-    for (ColliderImpl* c : b.children) {
-      if (c->owner->transform().parent() != c->parent) {
-        ColliderImpl* moved = c;
-        detach(*moved);
-        attach(*moved);
-        return;  // rebuilt; the children list changed under us
+    if (t.subtreeStamp() > since)
+      for (ColliderImpl* c : b.children) {
+        Transform& ct = c->owner->transform();
+        if (ct.parent() != c->parent) {
+          ColliderImpl* moved = c;
+          detach(*moved);
+          attach(*moved);
+          return;  // rebuilt; the children list changed under us
+        }
+        if (&ct != &t && !chainUnchangedSince(ct, t, since) && LocalChainKey(&ct, &t) != c->chainKey)
+          childMoved = true;
       }
-      if (&c->owner->transform() != &t && LocalChainKey(&c->owner->transform(), &t) != c->chainKey)
-        childMoved = true;
-    }
     if (childMoved) {
       rebuildBody(b);
       return;

@@ -109,6 +109,42 @@ TEST_F(PhysicsQueryTest, SizeChangesAndMovesAreSeenByTheNextQuery) {
   EXPECT_FALSE(Physics::Raycast({0, 0, 0}, Vector3::right()));
 }
 
+// Only changed transforms are read again: a move of a parent, of a link between
+// a body and its collider, or a layer change must still count as a change.
+TEST_F(PhysicsQueryTest, MovesOfParentsLinksAndLayersAreSeenByTheNextQuery) {
+  GameObject& rack = Object("Rack", {5, 0, 0});
+  BoxCollider& shelf = Box("Shelf", {5, 0, 0}, {1, 1, 1});
+  shelf.transform().SetParent(&rack.transform());
+  GameObject& robot = Object("Robot", {0, 0, 5});
+  robot.AddComponent<Rigidbody>()->setIsKinematic(true);
+  GameObject& arm = Object("Arm", {0, 0, 5});
+  arm.transform().SetParent(&robot.transform());
+  Box("Hand", {0, 0, 5}, {1, 1, 1}).transform().SetParent(&arm.transform());
+  engine.Frame();
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast({0, 0, 0}, Vector3::right(), hit));
+  EXPECT_NEAR(hit.distance, 4.5f, 1e-3f);
+  ASSERT_TRUE(Physics::Raycast({0, 0, 0}, Vector3::forward(), hit));
+  EXPECT_NEAR(hit.distance, 4.5f, 1e-3f);
+
+  for (int frame = 0; frame < 2; ++frame) {  // the same answers when nothing moves
+    engine.Frame();
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, Vector3::right(), hit));
+    EXPECT_NEAR(hit.distance, 4.5f, 1e-3f);
+  }
+  rack.transform().setLocalPosition({7, 0, 0});
+  arm.transform().setLocalPosition({0, 0, 2});
+  engine.Frame();
+  ASSERT_TRUE(Physics::Raycast({0, 0, 0}, Vector3::right(), hit));
+  EXPECT_NEAR(hit.distance, 6.5f, 1e-3f);
+  ASSERT_TRUE(Physics::Raycast({0, 0, 0}, Vector3::forward(), hit));
+  EXPECT_NEAR(hit.distance, 6.5f, 1e-3f);
+
+  shelf.gameObject().setLayer(2);  // Ignore Raycast
+  engine.Frame();
+  EXPECT_FALSE(Physics::Raycast({0, 0, 0}, Vector3::right(), hit, 20.0f, Physics::DefaultRaycastLayers));
+}
+
 TEST_F(PhysicsQueryTest, CapsuleAndConvexShapesAreHit) {
   GameObject& pillar = Object("Pillar", {0, 0, 5});
   auto* cap = pillar.AddComponent<CapsuleCollider>();
