@@ -101,7 +101,8 @@ class Component : public Object {
   bool enableCalled_ = false;  // OnEnable ran without a matching OnDisable
   bool destroyPending_ = false;
   uint64_t creationSeq_ = 0;
-  size_t kindSlot_ = 0;  // place in the engine's list of its type
+  static constexpr size_t kUntracked = ~size_t{0};
+  size_t kindSlot_ = kUntracked;  // place in the engine's list of its type
   std::vector<uint64_t> routineIds_;
 };
 

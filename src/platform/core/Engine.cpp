@@ -109,6 +109,7 @@ GameObject& Engine::CreateObject(const std::string& name, Transform* parent) {
     ref.transform_->parent_ = parent;
     parent->children_.push_back(ref.transform_);
     ref.activeInHierarchy_ = parent->gameObject().activeInHierarchy();
+    ref.transform_->touch();
   }
   return ref;
 }
@@ -130,11 +131,13 @@ void Engine::track(Component& c) {
 }
 
 void Engine::untrack(Component& c) {
+  if (c.kindSlot_ == Component::kUntracked) return;  // met twice: alone, then with its object
   auto& list = byKind_[static_cast<size_t>(c.type().index)];
   Component* last = list.back();
   list[c.kindSlot_] = last;
   last->kindSlot_ = c.kindSlot_;
   list.pop_back();
+  c.kindSlot_ = Component::kUntracked;
 }
 
 std::vector<Component*> Engine::componentsOfType(const TypeInfo& type, bool includeInactive) const {
@@ -275,6 +278,7 @@ void Engine::destroyNow(GameObject& root) {
   for (GameObject* go : subtree) {
     for (auto& c : go->components_) c->releaseHandle();
     go->releaseHandle();
+    deadObjects_.push_back(go);
   }
   garbage_ = true;
 }
@@ -287,6 +291,7 @@ void Engine::destroyComponentNow(Component& c) {
   if (c.awoken_) c.OnDestroy();
   c.StopAllRoutines();
   c.releaseHandle();
+  deadComponents_.push_back(&c);
   garbage_ = true;
 }
 
@@ -316,33 +321,74 @@ void Engine::processDestroys() {
   collect();
 }
 
+namespace {
+// Drops the entries at the given sorted positions, moving only what follows the first.
+template <class List>
+void eraseAt(List& list, std::vector<size_t>& at) {
+  if (at.empty()) return;
+  std::sort(at.begin(), at.end());
+  at.erase(std::unique(at.begin(), at.end()), at.end());
+  size_t write = at[0], k = 0;
+  for (size_t read = at[0]; read < list.size(); ++read) {
+    if (k < at.size() && at[k] == read) {
+      ++k;
+      continue;
+    }
+    list[write++] = std::move(list[read]);
+  }
+  list.resize(write);
+}
+}  // namespace
+
 void Engine::collect() {
   if (!garbage_) return;
   garbage_ = false;
-  auto dead = [](Component* c) { return c->isDestroyed(); };
-  for (auto& list : phaseLists_) list.erase(std::remove_if(list.begin(), list.end(), dead), list.end());
-  pendingPhase_.erase(std::remove_if(pendingPhase_.begin(), pendingPhase_.end(), dead), pendingPhase_.end());
-  startPending_.erase(std::remove_if(startPending_.begin(), startPending_.end(), dead), startPending_.end());
-  for (auto& go : objects_) {
-    auto& comps = go->components_;
-    if (go->isDestroyed()) {
-      for (auto& c : comps) untrack(*c);
-      continue;
+  // Only what was destroyed is looked at: the lists are sorted, so each dead
+  // entry is found by search and the survivors are never touched.
+  std::vector<GameObject*> deadObjects;
+  deadObjects.swap(deadObjects_);
+  std::vector<Component*> dead;
+  dead.swap(deadComponents_);
+  std::vector<GameObject*> lostOne;
+  for (Component* c : dead)
+    if (!c->gameObject_->isDestroyed()) lostOne.push_back(c->gameObject_);
+  for (GameObject* go : deadObjects)
+    for (auto& c : go->components_) dead.push_back(c.get());
+
+  auto isDead = [](Component* c) { return c->isDestroyed(); };
+  std::vector<size_t> at;
+  for (int p = 0; p < phaseCount; ++p) {
+    auto& list = phaseLists_[p];
+    at.clear();
+    for (Component* c : dead) {
+      if (!(c->type().hooks & phaseBits[p])) continue;
+      auto pos = std::lower_bound(list.begin(), list.end(), c, runsBefore);
+      if (pos != list.end() && *pos == c) at.push_back(static_cast<size_t>(pos - list.begin()));
     }
+    eraseAt(list, at);
+  }
+  pendingPhase_.erase(std::remove_if(pendingPhase_.begin(), pendingPhase_.end(), isDead), pendingPhase_.end());
+  startPending_.erase(std::remove_if(startPending_.begin(), startPending_.end(), isDead), startPending_.end());
+  for (Component* c : dead) untrack(*c);
+  for (GameObject* go : lostOne) {
+    auto& comps = go->components_;
     comps.erase(std::remove_if(comps.begin(), comps.end(),
-                               [this](const std::unique_ptr<Component>& c) {
-                                 if (!c->isDestroyed()) return false;
-                                 untrack(*c);
-                                 return true;
-                               }),
+                               [](const std::unique_ptr<Component>& c) { return c->isDestroyed(); }),
                 comps.end());
   }
-  // Free objects only after every list above forgot them.
+  // Free objects only after every list above forgot them. The object list is
+  // in creation order, so each dead one is found by its creation number.
+  at.clear();
+  for (GameObject* go : deadObjects) {
+    auto pos = std::lower_bound(objects_.begin(), objects_.end(), go->creationSeq_,
+                                [](const std::unique_ptr<GameObject>& g, uint64_t seq) { return g->creationSeq_ < seq; });
+    if (pos != objects_.end() && pos->get() == go) at.push_back(static_cast<size_t>(pos - objects_.begin()));
+  }
   std::vector<std::unique_ptr<GameObject>> doomed;
-  auto it = std::stable_partition(objects_.begin(), objects_.end(),
-                                  [](const std::unique_ptr<GameObject>& g) { return !g->isDestroyed(); });
-  std::move(it, objects_.end(), std::back_inserter(doomed));
-  objects_.erase(it, objects_.end());
+  doomed.reserve(at.size());
+  for (size_t i : at) doomed.push_back(std::move(objects_[i]));
+  for (size_t i : at) objects_[i].reset();
+  eraseAt(objects_, at);
   doomed.clear();
 }
 

@@ -123,6 +123,8 @@ class Engine {
   std::vector<Component*> startPending_;
   std::vector<std::vector<Component*>> byKind_;  // live components by exact TypeInfo index
   std::vector<Ref<Object>> destroyQueue_;
+  std::vector<GameObject*> deadObjects_;     // destroyed since the last collect
+  std::vector<Component*> deadComponents_;   // destroyed alone since the last collect
   struct Delayed {
     double due;
     Ref<Object> target;
