@@ -290,25 +290,24 @@ void InputSystem::sample() {
   }
   touch_.resize(live);
 
-  std::set<std::string> names(buttonsHeld_.begin(), buttonsHeld_.end());
-  for (auto& [n, b] : map_.buttons) names.insert(n);
-  for (auto& [n, e] : buttonEdges_) names.insert(n);
+  // Every button name ever seen keeps an edge entry: add the new ones (no
+  // copies once they are known) and step them all, in name order.
+  for (const std::string& n : buttonsHeld_) buttonEdges_.try_emplace(n);
+  for (auto& [n, b] : map_.buttons) buttonEdges_.try_emplace(n);
   for (auto& p : pads_)
     if (const GamepadProfile* prof = p->profile())
-      for (auto& [control, n] : prof->buttons) names.insert(n);
-  for (const std::string& n : names) {
-    Edge& e = buttonEdges_[n];
+      for (auto& [control, n] : prof->buttons) buttonEdges_.try_emplace(n);
+  for (auto& [n, e] : buttonEdges_) {
     e.prev = e.held;
     e.held = buttonHeldNow(n);
   }
 
-  std::set<std::string> axes;
-  for (auto& [n, v] : axisValues_) axes.insert(n);
-  for (auto& [n, b] : map_.axes) axes.insert(n);
+  // An axis named by more than one source is read more than once, to the same value.
+  for (auto& [n, v] : axisValues_) axisFrame_[n] = axisNow(n);
+  for (auto& [n, b] : map_.axes) axisFrame_[n] = axisNow(n);
   for (auto& p : pads_)
     if (const GamepadProfile* prof = p->profile())
-      for (auto& [control, n] : prof->axes) axes.insert(n);
-  for (const std::string& n : axes) axisFrame_[n] = axisNow(n);
+      for (auto& [control, n] : prof->axes) axisFrame_[n] = axisNow(n);
 }
 
 void InputSystem::onFrameBegin() {
