@@ -42,6 +42,7 @@ void Animator::Fields(FieldVisitor& v) {
   v("speed", speed);
   v("applyRootMotion", applyRootMotion);
   v("updateMode", updateMode);
+  v("cullingMode", cullingMode);
   v("keepStateOnDisable", keepStateOnDisable);
 }
 

@@ -26,6 +26,9 @@ namespace platform {
 
 
 enum class AnimatorUpdateMode { Normal = 0, UnscaledTime = 1 };
+// What an animator skips while off screen. Headless, nothing is ever drawn, so
+// this is state the game sets and reads back; every animator always steps.
+enum class AnimatorCullingMode { AlwaysAnimate = 0, CullUpdateTransforms = 1, CullCompletely = 2 };
 
 class Animator : public Component {
   HC_COMPONENT(Animator, Component)
@@ -38,6 +41,7 @@ class Animator : public Component {
   float speed = 1;
   bool applyRootMotion = false;
   AnimatorUpdateMode updateMode = AnimatorUpdateMode::Normal;
+  AnimatorCullingMode cullingMode = AnimatorCullingMode::AlwaysAnimate;
   bool keepStateOnDisable = true;  // false: a disable resets parameters and states
 
   void Fields(FieldVisitor& v) override;

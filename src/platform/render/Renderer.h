@@ -52,4 +52,14 @@ class SkinnedMeshRenderer : public Renderer {
   HC_COMPONENT(SkinnedMeshRenderer, Renderer)
 };
 
+// A flat sprite in the world (map markers, the crosshair point): a renderer
+// kind with a sprite by name and a tint.
+class SpriteRenderer : public Renderer {
+  HC_COMPONENT(SpriteRenderer, Renderer)
+  std::string sprite;  // "" for none
+  Color color{1, 1, 1, 1};
+  bool flipX = false, flipY = false;
+  void Fields(FieldVisitor& v) override;
+};
+
 }  // namespace platform
