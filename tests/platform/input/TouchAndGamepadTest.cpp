@@ -302,8 +302,8 @@ TEST(InputMapTest, BadMapsGiveClearErrorsAndKeepTheOldMap) {
   };
   for (const Case& c : cases) {
     InputMap m;
-    ASSERT_EQ(m.LoadText(R"({"buttons": {"Aim": {"keys": "K"}}})", "ok.json"), "");
-    EXPECT_EQ(m.LoadText(c.text, "map.json"), c.error);
+    ASSERT_TRUE(m.LoadText(R"({"buttons": {"Aim": {"keys": "K"}}})", "ok.json"));
+    EXPECT_EQ(m.LoadText(c.text, "map.json").error, c.error);
     EXPECT_TRUE(m.knowsButton("Aim"));
   }
 }
