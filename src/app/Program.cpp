@@ -17,6 +17,7 @@
 #include "platform/input/InputSystem.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/services/PlayerPrefs.h"
+#include "state/GameStateDump.h"
 #include "state/GameStateReset.h"
 
 namespace app {
@@ -168,7 +169,7 @@ int RunProgram(const std::vector<std::string>& args, std::ostream& out, std::ost
 
   if (!opt.dumpFile.empty()) {
     std::ofstream dump(opt.dumpFile, std::ios::out | std::ios::trunc);
-    dump << DumpObjectsJson() << "\n";
+    dump << DumpObjectsJson(game::DumpStaticState) << "\n";
     if (!dump) {
       err << "hollow-circuit: cannot write the dump file '" << opt.dumpFile << "'\n";
       return 1;

@@ -45,6 +45,9 @@ class Animator : public Component {
   bool keepStateOnDisable = true;  // false: a disable resets parameters and states
 
   void Fields(FieldVisitor& v) override;
+  // Parameter values by name, and per layer its name, weight, current state,
+  // normalised time and whether it is in a transition.
+  void RuntimeState(FieldVisitor& v) const override;
   void Awake() override;
   void OnEnable() override;
   void OnDisable() override;

@@ -28,6 +28,12 @@ void SpriteRenderer::Fields(FieldVisitor& v) {
   v("flipY", flipY);
 }
 
+void Renderer::RuntimeState(FieldVisitor& v) const {
+  std::vector<std::string> names;
+  for (const Ref<Material>& m : slots_) names.push_back(m ? m->name() : std::string());
+  v("materialSlots", names);
+}
+
 void Renderer::Awake() {
   if (!slots_.empty()) return;
   for (const std::string& n : materialNames) {

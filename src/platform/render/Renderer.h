@@ -21,6 +21,9 @@ class Renderer : public Component {
   Vector3 boundsSize{1, 1, 1};
   bool isVisible = true;
   void Fields(FieldVisitor& v) override;
+  // The material in each slot now, by name (instances read "<name> (Instance)";
+  // slots appended at run time, such as outlines and fills, included).
+  void RuntimeState(FieldVisitor& v) const override;
   void Awake() override;
 
   Material* sharedMaterial() const;
