@@ -103,6 +103,7 @@ class Component : public Object {
   bool started_ = false;
   bool enableCalled_ = false;  // OnEnable ran without a matching OnDisable
   bool destroyPending_ = false;
+  bool objectActive_ = true;  // the object's activeInHierarchy, kept here for the phase loops
   uint64_t creationSeq_ = 0;
   static constexpr size_t kUntracked = ~size_t{0};
   size_t kindSlot_ = kUntracked;  // place in the engine's list of its type

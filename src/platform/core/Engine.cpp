@@ -82,6 +82,7 @@ Engine::~Engine() {
   for (GameObject* go : roots) destroyNow(*go);
   collect();
   byKind_.clear();
+  byTag_.clear();
   objects_.clear();
   modules_.clear();
   currentEngine = previous_;
@@ -109,6 +110,7 @@ GameObject& Engine::CreateObject(const std::string& name, Transform* parent) {
     ref.transform_->parent_ = parent;
     parent->children_.push_back(ref.transform_);
     ref.activeInHierarchy_ = parent->gameObject().activeInHierarchy();
+    ref.transform_->objectActive_ = ref.activeInHierarchy_;
     ref.transform_->touch();
   }
   return ref;
@@ -128,6 +130,28 @@ void Engine::track(Component& c) {
   if (kind >= byKind_.size()) byKind_.resize(kind + 1);
   c.kindSlot_ = byKind_[kind].size();
   byKind_[kind].push_back(&c);
+}
+
+void Engine::untag(GameObject& go) {
+  if (go.tag_ == GameObject::kUntagged) return;
+  auto& list = byTag_[go.tag_];
+  GameObject* last = list.back();
+  list[go.tagSlot_] = last;
+  last->tagSlot_ = go.tagSlot_;
+  list.pop_back();
+}
+
+void Engine::retag(GameObject& go) {
+  if (go.tag_ == GameObject::kUntagged) return;
+  auto& list = byTag_[go.tag_];
+  go.tagSlot_ = list.size();
+  list.push_back(&go);
+}
+
+const std::vector<GameObject*>& Engine::tagged(const std::string& tag) {
+  static const std::vector<GameObject*> none;
+  auto it = byTag_.find(tag);
+  return it == byTag_.end() ? none : it->second;
 }
 
 void Engine::untrack(Component& c) {
@@ -390,6 +414,7 @@ void Engine::collect() {
   pendingPhase_.erase(std::remove_if(pendingPhase_.begin(), pendingPhase_.end(), isDead), pendingPhase_.end());
   startPending_.erase(std::remove_if(startPending_.begin(), startPending_.end(), isDead), startPending_.end());
   for (Component* c : dead) untrack(*c);
+  for (GameObject* go : deadObjects) untag(*go);
   for (GameObject* go : lostOne) {
     auto& comps = go->components_;
     comps.erase(std::remove_if(comps.begin(), comps.end(),
@@ -466,7 +491,7 @@ void Engine::runPhase(Phase phase) {
   auto run = [&](auto call) {
     for (size_t i = 0; i < n; ++i) {
       Component* c = list[i];
-      if (c->enabled_ && c->started_ && !c->destroyPending_ && c->gameObject_->activeInHierarchy_)
+      if (c->enabled_ && c->started_ && !c->destroyPending_ && c->objectActive_)
         call(c);
     }
   };

@@ -115,6 +115,9 @@ class Engine {
   void collect();
   void track(Component& c);
   void untrack(Component& c);
+  void untag(GameObject& go);
+  void retag(GameObject& go);
+  const std::vector<GameObject*>& tagged(const std::string& tag);
 
   TimeState time_;
   float frameTime_ = 1.0f / 60.0f;
@@ -125,6 +128,7 @@ class Engine {
   std::vector<Component*> pendingPhase_;
   std::vector<Component*> startPending_;
   std::vector<std::vector<Component*>> byKind_;  // live components by exact TypeInfo index
+  std::unordered_map<std::string, std::vector<GameObject*>> byTag_;  // live tagged objects
   std::vector<Ref<Object>> destroyQueue_;
   std::vector<GameObject*> deadObjects_;     // destroyed since the last collect
   std::vector<Component*> deadComponents_;   // destroyed alone since the last collect

@@ -1,5 +1,7 @@
 #include "platform/core/GameObject.h"
 
+#include <algorithm>
+
 #include "platform/core/Engine.h"
 #include "platform/core/internal/EngineInternal.h"
 #include "platform/core/Log.h"
@@ -18,6 +20,14 @@ GameObject::GameObject(std::string name, int sceneIndex) : sceneIndex_(sceneInde
 GameObject::~GameObject() {
   // Components go first (children of this object are owned by the engine's list).
   components_.clear();
+}
+
+void GameObject::setTag(std::string t) {
+  if (t == tag_) return;
+  Engine& engine = Engine::current();
+  EngineInternal::untag(engine, *this);
+  tag_ = std::move(t);
+  EngineInternal::retag(engine, *this);
 }
 
 void GameObject::setLayer(int l) {
@@ -41,6 +51,7 @@ Component* GameObject::AddComponent(const TypeInfo& type) {
   std::unique_ptr<Component> c = type.factory();
   Component* raw = c.get();
   raw->gameObject_ = this;
+  raw->objectActive_ = activeInHierarchy_;
   raw->setName(name());
   Engine& engine = Engine::current();
   raw->creationSeq_ = EngineInternal::nextCreationSeq(engine);
@@ -77,6 +88,7 @@ void GameObject::updateActiveInHierarchy(bool parentActive) {
   bool now = activeSelf_ && parentActive;
   if (now == activeInHierarchy_) return;
   activeInHierarchy_ = now;
+  for (auto& c : components_) c->objectActive_ = now;
   Engine& engine = Engine::current();
   // Index loops: a hook may add components to this object.
   for (size_t i = 0; i < components_.size(); ++i) {
@@ -169,15 +181,29 @@ GameObject* GameObject::Find(const std::string& nameOrPath) {
 }
 
 GameObject* GameObject::FindWithTag(const std::string& tag) {
-  for (auto& go : Engine::current().objects())
-    if (!go->destroyPending_ && go->activeInHierarchy_ && go->tag_ == tag) return go.get();
-  return nullptr;
+  if (tag == kUntagged) {
+    for (auto& go : Engine::current().objects())
+      if (!go->destroyPending_ && go->activeInHierarchy_ && go->tag_ == tag) return go.get();
+    return nullptr;
+  }
+  GameObject* first = nullptr;
+  for (GameObject* go : EngineInternal::tagged(Engine::current(), tag))
+    if (!go->destroyPending_ && go->activeInHierarchy_ && (!first || go->creationSeq_ < first->creationSeq_))
+      first = go;
+  return first;
 }
 
 std::vector<GameObject*> GameObject::FindGameObjectsWithTag(const std::string& tag) {
   std::vector<GameObject*> out;
-  for (auto& go : Engine::current().objects())
-    if (!go->destroyPending_ && go->activeInHierarchy_ && go->tag_ == tag) out.push_back(go.get());
+  if (tag == kUntagged) {
+    for (auto& go : Engine::current().objects())
+      if (!go->destroyPending_ && go->activeInHierarchy_ && go->tag_ == tag) out.push_back(go.get());
+    return out;
+  }
+  // The index holds only tagged objects, in no particular order: sort to creation order.
+  for (GameObject* go : EngineInternal::tagged(Engine::current(), tag))
+    if (!go->destroyPending_ && go->activeInHierarchy_) out.push_back(go);
+  std::sort(out.begin(), out.end(), [](const GameObject* a, const GameObject* b) { return a->creationSeq_ < b->creationSeq_; });
   return out;
 }
 

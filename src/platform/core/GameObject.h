@@ -18,8 +18,9 @@ class GameObject : public Object {
   ~GameObject() override;
 
   Transform& transform() const { return *transform_; }
+  static constexpr const char* kUntagged = "Untagged";
   const std::string& tag() const { return tag_; }
-  void setTag(std::string t) { tag_ = std::move(t); }
+  void setTag(std::string t);
   bool CompareTag(const std::string& t) const { return tag_ == t; }
   int layer() const { return layer_; }
   void setLayer(int l);
@@ -67,6 +68,7 @@ class GameObject : public Object {
   Transform* transform_ = nullptr;  // owned in components_[0]
   std::vector<std::unique_ptr<Component>> components_;
   std::string tag_ = "Untagged";
+  size_t tagSlot_ = 0;  // place in the engine's list of its tag (untagged objects have none)
   int layer_ = 0;
   bool activeSelf_ = true;
   bool activeInHierarchy_ = true;

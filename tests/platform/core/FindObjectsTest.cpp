@@ -76,5 +76,39 @@ TEST_F(FindObjectsTest, InactiveAndDestroyedLeftOut) {
   EXPECT_EQ(names(FindObjectsOfType<Part>(true)), "D:Part");
 }
 
+std::string tagged(const std::string& tag) {
+  std::string out;
+  for (GameObject* go : GameObject::FindGameObjectsWithTag(tag)) out += (out.empty() ? "" : " ") + go->name();
+  return out;
+}
+
+TEST_F(FindObjectsTest, TagsFollowRetaggingInCreationOrder) {
+  GameObject& a = engine.CreateObject("A");
+  GameObject& b = engine.CreateObject("B");
+  GameObject& c = engine.CreateObject("C");
+  c.setTag("Enemy");
+  a.setTag("Enemy");
+  b.setTag("Enemy");
+  EXPECT_EQ(tagged("Enemy"), "A B C");
+  EXPECT_EQ(GameObject::FindWithTag("Enemy"), &a);
+
+  a.setTag("Player");  // moves between lists
+  b.SetActive(false);
+  EXPECT_EQ(tagged("Enemy"), "C");
+  EXPECT_EQ(tagged("Player"), "A");
+  EXPECT_EQ(tagged("Untagged"), "");
+  b.SetActive(true);
+  Destroy(c);
+  EXPECT_EQ(tagged("Enemy"), "B");
+  engine.Frame();
+  GameObject& d = engine.CreateObject("D");
+  d.setTag("Enemy");
+  EXPECT_EQ(tagged("Enemy"), "B D");
+  d.setTag("Untagged");
+  EXPECT_EQ(tagged("Untagged"), "D");
+  EXPECT_EQ(GameObject::FindWithTag("Untagged"), &d);
+  EXPECT_EQ(GameObject::FindWithTag("Nobody"), nullptr);
+}
+
 }  // namespace
 }  // namespace platform

@@ -16,6 +16,10 @@ class EngineInternal {
   static uint64_t nextCreationSeq(Engine& e) { return e.nextCreationSeq(); }
   // Destroys the scene's objects now (end of frame only).
   static void unloadSceneObjects(Engine& e, int sceneIndex) { e.unloadSceneObjects(sceneIndex); }
+  // The index of tagged objects: GameObject keeps it up to date when its tag changes.
+  static void untag(Engine& e, GameObject& go) { e.untag(go); }
+  static void retag(Engine& e, GameObject& go) { e.retag(go); }
+  static const std::vector<GameObject*>& tagged(Engine& e, const std::string& tag) { return e.tagged(tag); }
 };
 
 }  // namespace platform
