@@ -12,6 +12,7 @@
 #include "platform/core/Transform.h"
 #include "platform/physics/Collider.h"
 #include "platform/tween/Tween.h"
+#include "state/GameVocabulary.h"
 #include "weapons/WeaponSaveText.h"
 #include "weapons/WeaponType.h"
 #include "weapons/WeaponsCollection.h"
@@ -32,7 +33,7 @@ void setLayerTree(Transform& t, int layer) {
 }  // namespace
 
 void WeaponStorage::Register(TypeBuilder<WeaponStorage>& t) {
-  t.handler("WeaponIsRemovedReciecer", &WeaponStorage::WeaponIsRemovedReciecer);
+  t.handler(message::WeaponIsRemoved, &WeaponStorage::WeaponIsRemovedReciecer);
   t.routine("UpdateStorageDelay", &WeaponStorage::UpdateStorageDelay);
   t.routine("LoadInitialWeaponsDelay", &WeaponStorage::LoadInitialWeaponsDelay);
   t.routine("EnableCollidersDelayRoutine", &WeaponStorage::EnableCollidersDelayRoutine);
@@ -105,17 +106,17 @@ void WeaponStorage::LoadInitialWeapons() {
 void WeaponStorage::RePositionWeaponOnSlot(WeaponType& weapon) {
   if (auto* ot = weapon.GetComponent<ObjectTypeScript>()) ot->DestroyRigidBody();
   Transform& t = weapon.transform();
-  if (!isWeaponMount && weapon.weaponType == WeaponType::kPistol) {
+  if (!isWeaponMount && weapon.weaponType == WeaponKind::Pistol) {
     t.setLocalPosition({0, 0, 0.6f});
     t.setLocalRotation(Quaternion::Euler(0, 180, 0));
-  } else if (!isWeaponMount && weapon.weaponType == WeaponType::kBlade) {
+  } else if (!isWeaponMount && weapon.weaponType == WeaponKind::Blade) {
     t.setLocalPosition({0, 0.1f, 0.6f});
     t.setLocalRotation(Quaternion::Euler(0, -90, 90));
   } else {
     t.setLocalPosition(Vector3::zero());
     t.setLocalRotation(Quaternion::identity());
   }
-  setLayerTree(t, WeaponType::kLooseObjectLayer);
+  setLayerTree(t, layer::LooseObject);
   weapon.gameObject().setTag("ObjectTag");
   weapon.EnableColliders(true);
 }
@@ -188,7 +189,7 @@ void WeaponStorage::UpdateStorageInfo() {
     Ref<GameObject> self = &gameObject();
     Tween::Value(gameObject(), 0.0f, 1.0f, 0.2f).setIgnoreTimeScale(true).setOnComplete([self] {
       if (self)
-        self->transform().root().gameObject().SendMessage("UpdateWeaponsReciever", Value(),
+        self->transform().root().gameObject().SendMessage(message::UpdateWeapons, Value(),
                                                           SendMessageOptions::RequireReceiver);
     });
   }

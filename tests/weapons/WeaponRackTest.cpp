@@ -152,7 +152,7 @@ TEST_F(WeaponRackTest, ANeverSavedRackFillsOnlyTheSlotsTheSceneLeftEmpty) {
 TEST_F(WeaponRackTest, TakingAWeaponRelabelsAndSavesHalfASecondLater) {
   WeaponStorage& rack = Rack("WeaponStorage_Armory", 4, "W_Knife_PlasmaEdge,W_Pistol_P9,W_Rifle_AR556,W_Pistol_P9");
   engine.RunSeconds(1.1f);
-  GameObject& holder = Holder("Hands", {0, 0, 0}, "Player", WeaponType::kPlayerLayer);
+  GameObject& holder = Holder("Hands", {0, 0, 0}, "Player", game::layer::PlayerBody);
   Take(rack, 1, holder);
   EXPECT_TRUE(Log::Contains("Weapon Storage WeaponIsRemovedReciecer"));
   engine.RunSeconds(0.4f);
@@ -202,7 +202,7 @@ TEST_F(WeaponRackTest, WeaponsArePosedByKindOnARackAndAtTheSlotOnAMount) {
     EXPECT_LT(Vector3::Distance(go->transform().localPosition(), c.position), 1e-5f);
     EXPECT_LT(Quaternion::Angle(go->transform().localRotation(), Quaternion::Euler(c.euler)), 0.01f);
     EXPECT_EQ(go->GetComponent<Rigidbody>(), nullptr);
-    EXPECT_EQ(go->layer(), WeaponType::kLooseObjectLayer);
+    EXPECT_EQ(go->layer(), game::layer::LooseObject);
     EXPECT_EQ(go->tag(), "ObjectTag");
     EXPECT_EQ(w->remainingBullets, c.mount ? 15 : 0);  // a mount fills its gun for free
     EXPECT_EQ(Label(rack), c.mount ? "Mount (1/1)" : "Storage (1/1)");
