@@ -7,6 +7,8 @@
 #include "platform/tween/Tween.h"
 #include "state/GameDataScript.h"
 #include "terminal/ConsoleEcho.h"
+#include "weapons/WeaponDropsManager.h"
+#include "weapons/WeaponsCollection.h"
 #include "world/DayNightCycle.h"
 
 namespace game {
@@ -82,7 +84,10 @@ void PlayerStatsManager::ShowLimbLifeRestoreText(int limbIndex, int restoreValue
 }
 
 void PlayerStatsManager::MainSaveGame(bool /*inCombatCheck*/) {
+  // The savers built so far, in the order of the full sequence.
   if (DayNightCycle* cycle = DayNightCycle::instance.get()) cycle->SaveCurrentState();
+  if (WeaponsCollection* catalogue = WeaponsCollection::collection)
+    if (auto* drops = catalogue->GetComponent<WeaponDropsManager>()) drops->SaveWeaponDrops();
   GameDataScript::SavePlayerDataCommit();
 }
 

@@ -28,7 +28,8 @@ class PlayerStatsManager : public platform::Component {
   static PlayerStatsManager* Instance();
   static void ConsoleText(std::string_view text);
   static void ConsoleText(std::string_view text, float delay);
-  // The main save: the environment first, then the commit; the other savers join it later.
+  // The main save: the savers built so far (environment, weapon drops), then the
+  // commit; the other savers join it later.
   static void MainSaveGame(bool inCombatCheck);
   // Counts the limb's shown life up by restoreValue over duration seconds of real
   // time, then hides it; hidden at once for an absent, spent or full limb.
