@@ -11,7 +11,7 @@
 
 namespace platform {
 
-HC_REGISTER_MODULE(CloudServices, 900)
+HC_REGISTER_MODULE(CloudServices, CloudServices)
 
 namespace {
 
