@@ -143,13 +143,29 @@ void Engine::disableComponent(Component& c) {
   c.OnDisable();
 }
 
-void Engine::AwakeObject(GameObject& go) {
+void Engine::AwakeObject(GameObject& go) { AwakeObjects({&go}); }
+
+namespace {
+void collectAsleep(GameObject& go, std::vector<Ref<Component>>& out) {
   if (!go.activeInHierarchy()) return;
-  for (size_t i = 0; i < go.components_.size(); ++i) {
-    Component& c = *go.components_[i];
-    if (!c.awoken_ && !c.destroyPending_) awakeComponent(c);
+  for (Component* c : go.GetComponents<Component>()) out.emplace_back(c);
+  for (GameObject* child : go.childObjects()) collectAsleep(*child, out);
+}
+}  // namespace
+
+// Across all the objects a load made, Awake runs by execution order and then
+// by creation order, like every other phase; a component that an earlier
+// Awake deactivated or destroyed is not woken.
+void Engine::AwakeObjects(const std::vector<GameObject*>& roots) {
+  std::vector<Ref<Component>> asleep;
+  for (GameObject* root : roots)
+    if (root) collectAsleep(*root, asleep);
+  std::stable_sort(asleep.begin(), asleep.end(),
+                   [](const Ref<Component>& a, const Ref<Component>& b) { return runsBefore(a.get(), b.get()); });
+  for (const Ref<Component>& ref : asleep) {
+    Component* c = ref.get();
+    if (c && !c->awoken_ && !c->destroyPending_ && c->gameObject().activeInHierarchy()) awakeComponent(*c);
   }
-  for (GameObject* child : go.childObjects()) AwakeObject(*child);
 }
 
 void Engine::Destroy(Object* target, float delaySeconds) {

@@ -48,7 +48,10 @@ class Engine {
   // and then wakes the objects it made.
   void setAwakeSuspended(bool s) { awakeSuspended_ = s; }
   bool awakeSuspended() const { return awakeSuspended_; }
-  void AwakeObject(GameObject& go);  // the object and its subtree, in order
+  // Wakes the object and its subtree, or several subtrees together, by
+  // execution order and then creation order.
+  void AwakeObject(GameObject& go);
+  void AwakeObjects(const std::vector<GameObject*>& roots);
   void Destroy(Object* target, float delaySeconds = 0);
   void DestroyImmediate(Object* target);
 
