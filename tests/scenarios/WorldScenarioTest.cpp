@@ -168,10 +168,16 @@ TEST_F(WorldScenarioTest, DuskTheWorkshopAndTheSavedEnvironment) {
                                          ProjectSettings::current().getString("keyWord", ""), saved));
   EXPECT_NE(saved.find("EnvSettings|" + env), std::string::npos);
 
-  // Reloading that save reads it back.
+  // Reloading that save reads it back, with the scene's own sky and fog rather
+  // than a look written at run time.
   Log::Clear();
+  RenderSettings::current().fogDensity = 0.5f;
+  RenderSettings::current().skybox = nullptr;
   GameDataScript::ReloadLastSavePoint();
   engine->RunSeconds(1);
+  ASSERT_NE(RenderSettings::current().skybox.get(), nullptr);
+  EXPECT_EQ(RenderSettings::current().skybox->name(), "Demo_Skybox");
+  EXPECT_LT(RenderSettings::current().fogDensity, 0.02f);
   EXPECT_TRUE(Log::Contains("GetCurrentEnvironment " + env));
   cycle = DayNightCycle::instance.get();
   ASSERT_NE(cycle, nullptr);

@@ -4,10 +4,35 @@
 #include "platform/core/Transform.h"
 #include "platform/data/JsonFields.h"
 #include "platform/data/SceneData.h"
+#include "platform/render/Light.h"
+#include "platform/render/Material.h"
+#include "platform/render/RenderSystem.h"
 
 namespace platform {
 
 using nlohmann::json;
+
+namespace {
+json ColorJson(Color c) { return {c.r, c.g, c.b, c.a}; }
+
+// Render settings and the shared materials' colours: what game code writes
+// outside any object.
+json EngineStateJson(const data::RefWriter& refs) {
+  RenderSettingsState& rs = RenderSettings::current();
+  data::JsonWriteVisitor w(refs);
+  rs.Fields(w);
+  json render = w.result();
+  render["skybox"] = rs.skybox ? json(rs.skybox->name()) : json(nullptr);
+  render["sun"] = refs(rs.sun.get());
+  json materials = json::object();
+  for (const auto& [name, m] : RenderSystem::current().sharedMaterials()) {
+    json colors = json::object();
+    for (const auto& [prop, c] : m->colors) colors[prop] = ColorJson(c);
+    materials[name] = {{"colors", colors}};
+  }
+  return {{"renderSettings", render}, {"sharedMaterials", materials}};
+}
+}  // namespace
 
 std::string DumpObjectsJson() {
   json objects = json::array();
@@ -36,7 +61,7 @@ std::string DumpObjectsJson() {
     o["components"] = comps;
     objects.push_back(o);
   }
-  return json{{"objects", objects}}.dump(2);
+  return json{{"engine", EngineStateJson(refs)}, {"objects", objects}}.dump(2);
 }
 
 }  // namespace platform
