@@ -1,5 +1,6 @@
 // Writes every live object and its components' fields as JSON (the --dump file).
 #include <nlohmann/json.hpp>
+#include "platform/core/Application.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Transform.h"
 #include "platform/data/internal/JsonFields.h"
@@ -15,8 +16,8 @@ using nlohmann::json;
 namespace {
 json ColorJson(Color c) { return {c.r, c.g, c.b, c.a}; }
 
-// Render settings and the shared materials' colours: what game code writes
-// outside any object.
+// Frame rate, render settings and the shared materials' colours: what game code
+// writes outside any object.
 json EngineStateJson(const data::RefWriter& refs) {
   RenderSettingsState& rs = RenderSettings::current();
   data::JsonWriteVisitor w(refs);
@@ -30,11 +31,12 @@ json EngineStateJson(const data::RefWriter& refs) {
     for (const auto& [prop, c] : m->colors) colors[prop] = ColorJson(c);
     materials[name] = {{"colors", colors}};
   }
-  return {{"renderSettings", render}, {"sharedMaterials", materials}};
+  json app = {{"targetFrameRate", Application::targetFrameRate()}, {"vSyncCount", Application::vSyncCount()}};
+  return {{"application", app}, {"renderSettings", render}, {"sharedMaterials", materials}};
 }
 }  // namespace
 
-std::string DumpObjectsJson() {
+std::string DumpObjectsJson(const std::function<void(FieldVisitor&)>& statics) {
   json objects = json::array();
   data::RefWriter refs = [](Object* o) -> json {
     if (!o) return nullptr;
@@ -56,12 +58,21 @@ std::string DumpObjectsJson() {
       data::JsonWriteVisitor w(refs);
       c->Fields(w);
       json cj = {{"type", c->type().name}, {"enabled", c->enabled()}, {"fields", w.result()}};
+      data::JsonWriteVisitor state(refs);
+      c->RuntimeState(state);
+      if (!state.result().empty()) cj["state"] = state.result();
       comps.push_back(cj);
     }
     o["components"] = comps;
     objects.push_back(o);
   }
-  return json{{"engine", EngineStateJson(refs)}, {"objects", objects}}.dump(2);
+  json out{{"engine", EngineStateJson(refs)}, {"objects", objects}};
+  if (statics) {
+    data::JsonWriteVisitor w(refs);
+    statics(w);
+    out["statics"] = w.result();
+  }
+  return out.dump(2);
 }
 
 }  // namespace platform
