@@ -25,6 +25,7 @@
 #include "state/DESEncryption.h"
 #include "state/GameDataScript.h"
 #include "state/GameFileManager.h"
+#include "state/GameVocabulary.h"
 #include "state/SavePoints.h"
 #include "world/AreaTriggers.h"
 #include "world/DayNightCycle.h"
@@ -107,7 +108,7 @@ TEST_F(WorldScenarioTest, DuskTheWorkshopAndTheSavedEnvironment) {
   // A body on the player's side, sent to the workshop door by the teleport tool.
   GameObject* body = InstantiateTemplate("RobotBody", {0, 0, -10}, Quaternion::identity());
   ASSERT_NE(body, nullptr);
-  SetLayerInTree(*body, AreaTrigger::kPlayerBodyLayer);
+  SetLayerInTree(*body, game::layer::PlayerBody);
   body->setTag("Player");
   GameObject* teleport = find("Area_LevelTools/TeleportPoints");
   ASSERT_NE(teleport, nullptr);
