@@ -9,6 +9,7 @@
 #include "body/DamagedFillColor.h"
 #include "body/HumanoidDamageSys.h"
 #include "body/LifeSys.h"
+#include "body/LimbDropsManager.h"
 #include "body/LimbAbilities.h"
 #include "body/LimbsCollection.h"
 #include "enemies/AI_Weapons.h"
@@ -443,6 +444,7 @@ GameObject* LimbsPartManager::DropCurrentLimb(int limbIndex, int lifeValue) {
   if (limb && d) {
     if (auto* hit = limb->GetComponent<A_HitCollissions>()) hit->lifeValue = lifeValue;
     limb->SetActive(true);
+    if (auto* info = limb->GetComponent<ObjectTypeScript>()) info->IgnorePlayerLayerUntilKinematic();
     auto [upper, lower] = d->SlotColliders(limbIndex);
     A_HitCollissions* at = (limbIndex == 2 || limbIndex == 3) && lower ? lower : upper;
     Transform& place = at ? at->transform() : transform();
@@ -472,10 +474,15 @@ GameObject* LimbsPartManager::DropCurrentLimb(int limbIndex, int lifeValue) {
   RemoveLimbData(limbIndex);
   if (isInitialized) {
     auto* save = GetComponent<BodyLimbSaveState>();
+    LimbDropsManager* drops = LimbsCollection::collection ? LimbsCollection::collection->GetComponent<LimbDropsManager>()
+                                                          : nullptr;
+    ObjectTypeScript* looseInfo = limb ? limb->GetComponent<ObjectTypeScript>() : nullptr;
     if (save && save->isActiveAndEnabled()) {
+      if (drops && looseInfo) drops->AddToLimbDrops(looseInfo);
       if (limbIndex != 1) save->SaveLifeValues();
     } else if (!save && modelType == LimbsModelType::Player) {
       Log::Info(">>> Player Limb Saving");
+      if (drops && looseInfo) drops->AddToLimbDrops(looseInfo);
       UpdateAbilityReferences();
     }
   }

@@ -25,6 +25,7 @@ platform::CollisionDetectionMode activeDetection() {
 void ObjectTypeScript::Register(TypeBuilder<ObjectTypeScript>& t) {
   t.routine("IgnorePlayerLayerRoutine", &ObjectTypeScript::IgnorePlayerLayerRoutine);
   t.routine("IgnoreAILayerRoutine", &ObjectTypeScript::IgnoreAILayerRoutine);
+  t.routine("IgnorePlayerUntilKinematicRoutine", &ObjectTypeScript::IgnorePlayerUntilKinematicRoutine);
 }
 
 void ObjectTypeScript::Awake() {
@@ -85,6 +86,26 @@ void ObjectTypeScript::ResetIgnorePlayer() {
   gameObject().setTag(origTag);
   updateTimer = 2;  // the rest check comes at the next frame
   ignoreLayerUntilKinematic = false;
+}
+
+void ObjectTypeScript::IgnorePlayerLayerUntilKinematic() {
+  ignoreLayerUntilKinematic = true;
+  ChangeLayerAll(kIgnorePlayerLayer);
+  if (auto* rb = GetComponent<Rigidbody>()) rb->WakeUp();
+  updateTimer = 2;
+  StartRoutine("IgnorePlayerUntilKinematicRoutine", 3.0f);
+}
+
+Routine ObjectTypeScript::IgnorePlayerUntilKinematicRoutine(float seconds) {
+  co_await Wait(seconds);
+  auto* rb = GetComponent<Rigidbody>();
+  if (!rb || rb->isKinematic()) co_return;
+  rb->setIsKinematic(true);
+  ResetIgnorePlayer();
+}
+
+void ObjectTypeScript::EnableCollider(bool enable) {
+  for (Collider* c : GetComponents<Collider>()) c->setEnabled(enable);
 }
 
 void ObjectTypeScript::IgnoreAILayer(float duration) {

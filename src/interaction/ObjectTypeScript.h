@@ -48,6 +48,10 @@ class ObjectTypeScript : public platform::Component {
   platform::Rigidbody* RestoreRigidBody(bool addUpForce);
   // The object and its descendants ignore the player for `duration` real seconds.
   void IgnorePlayerLayer(float duration);
+  // Ignores the player until it is stopped 3 s of game time later.
+  void IgnorePlayerLayerUntilKinematic();
+  // Every collider on the object itself (not its children).
+  void EnableCollider(bool enable);
   // The object itself ignores the robots for `duration` real seconds.
   void IgnoreAILayer(float duration);
   void ResetIgnorePlayer();
@@ -59,6 +63,7 @@ class ObjectTypeScript : public platform::Component {
 
   platform::Routine IgnorePlayerLayerRoutine(float seconds);
   platform::Routine IgnoreAILayerRoutine(float seconds);
+  platform::Routine IgnorePlayerUntilKinematicRoutine(float seconds);
 };
 
 }  // namespace game

@@ -2,11 +2,14 @@
 
 #include "body/A_HitCollissions.h"
 #include "body/HumanoidDamageSys.h"
+#include "body/LimbDropsManager.h"
+#include "body/LimbsCollection.h"
 #include "platform/core/Fields.h"
 #include "platform/physics/Collider.h"
 #include "platform/tween/Tween.h"
 #include "state/GameDataScript.h"
 #include "terminal/ConsoleEcho.h"
+#include "terminal/PauseGameTerminal.h"
 
 namespace game {
 
@@ -80,6 +83,33 @@ void PlayerStatsManager::ShowLimbLifeRestoreText(int limbIndex, int restoreValue
       });
 }
 
-void PlayerStatsManager::MainSaveGame(bool /*inCombatCheck*/) { GameDataScript::SavePlayerDataCommit(); }
+void PlayerStatsManager::Register(platform::TypeBuilder<PlayerStatsManager>& t) {
+  t.routine("SaveDataCommitRoutine", &PlayerStatsManager::SaveDataCommitRoutine);
+}
+
+void PlayerStatsManager::MainSaveGame(bool inCombatCheck) {
+  if (inCombatCheck && GameDataScript::inCombatCount > 0) {
+    PauseGameTerminal::ConsoleText("In combat, game not saved.", GameDataScript::ConsoleDisplayType::SYSTEM);
+    return;
+  }
+  if (LimbsCollection* catalogue = LimbsCollection::collection.get())
+    if (auto* limbDrops = catalogue->GetComponent<LimbDropsManager>()) limbDrops->SaveLimbDrops();
+  if (PlayerStatsManager* m = Instance()) {
+    m->SaveDataCommit();
+    return;
+  }
+  // No stats manager in the scene to carry the broadcast second: commit what the savers wrote.
+  GameDataScript::SavePlayerDataCommit();
+}
+
+void PlayerStatsManager::SaveDataCommit() { StartRoutine("SaveDataCommitRoutine", 1.0f); }
+
+platform::Routine PlayerStatsManager::SaveDataCommitRoutine(float delay) {
+  PauseGameTerminal::ConsoleText("Saving...", GameDataScript::ConsoleDisplayType::SYSTEM);
+  GameDataScript::isSaving = true;
+  co_await platform::WaitRealtime(delay);
+  GameDataScript::isSaving = false;
+  GameDataScript::SavePlayerDataCommit();
+}
 
 }  // namespace game

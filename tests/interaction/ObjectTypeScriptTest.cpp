@@ -90,3 +90,54 @@ TEST_F(ObjectTypeScriptTest, IgnoringTheRobotsMovesOnlyTheObjectItself) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace platform;
+using game::ObjectTypeScript;
+
+// A limb dropped from a body ignores the player while it falls; 3 s of game
+// time later a body still moving is stopped and the window ends.
+TEST(ObjectTypeScriptDropTest, IgnoringThePlayerUntilStoppedLastsThreeGameSeconds) {
+  Engine engine;
+  GameObject& go = engine.CreateObject("Limb");
+  go.setLayer(16);
+  go.setTag("ObjectTag");
+  GameObject& child = engine.CreateObject("Mesh", &go.transform());
+  child.setLayer(16);
+  go.AddComponent<BoxCollider>();
+  auto* rb = go.AddComponent<Rigidbody>();
+  rb->setUseGravity(false);
+  auto* info = go.AddComponent<ObjectTypeScript>();
+  info->IgnorePlayerLayerUntilKinematic();
+  EXPECT_TRUE(info->ignoreLayerUntilKinematic);
+  EXPECT_EQ(go.layer(), ObjectTypeScript::kIgnorePlayerLayer);
+  EXPECT_EQ(child.layer(), ObjectTypeScript::kIgnorePlayerLayer);
+  Time::setTimeScale(0.5f);
+  engine.RunSeconds(5.9f);  // 2.95 s of game time
+  EXPECT_FALSE(rb->isKinematic());
+  engine.RunSeconds(0.2f);
+  EXPECT_TRUE(rb->isKinematic()) << "stopped where it lies";
+  EXPECT_EQ(go.layer(), 16);
+  EXPECT_EQ(child.layer(), 16);
+  EXPECT_FALSE(info->ignoreLayerUntilKinematic);
+  Time::setTimeScale(1);
+}
+
+TEST(ObjectTypeScriptDropTest, EnableColliderSwitchesTheObjectsOwnCollidersOnly) {
+  Engine engine;
+  GameObject& go = engine.CreateObject("Limb");
+  auto* a = go.AddComponent<BoxCollider>();
+  auto* b = go.AddComponent<SphereCollider>();
+  GameObject& child = engine.CreateObject("Part", &go.transform());
+  auto* inner = child.AddComponent<BoxCollider>();
+  auto* info = go.AddComponent<ObjectTypeScript>();
+  info->EnableCollider(false);
+  EXPECT_FALSE(a->enabled());
+  EXPECT_FALSE(b->enabled());
+  EXPECT_TRUE(inner->enabled());
+  info->EnableCollider(true);
+  EXPECT_TRUE(a->enabled() && b->enabled());
+}
+
+}  // namespace
