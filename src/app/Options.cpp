@@ -61,7 +61,7 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
     } else if (a == "--frames") {
       long long n;
       if (!value(v)) return std::nullopt;
-      if (!parseInt(v, n) || n < 0 || n > 100000000) {
+      if (!parseInt(v, n) || n < 0 || n > kMaxFrames) {
         error = "--frames needs a whole number of frames, got '" + v + "'";
         return std::nullopt;
       }

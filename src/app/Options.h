@@ -7,6 +7,9 @@
 
 namespace app {
 
+// The most frames one run may ask for (--frames, or --seconds at the frame time).
+constexpr int kMaxFrames = 100000000;
+
 struct Options {
   std::optional<float> seconds;  // unscaled seconds to run
   std::optional<int> frames;

@@ -7,6 +7,7 @@
 #include <iostream>
 #include <thread>
 #include "app/Options.h"
+#include "platform/audio/AudioSystem.h"
 #include "platform/core/Application.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -14,6 +15,7 @@
 #include "platform/core/Random.h"
 #include "platform/data/SceneData.h"
 #include "platform/input/InputSystem.h"
+#include "platform/render/RenderSystem.h"
 #include "platform/services/PlayerPrefs.h"
 #include "state/GameStateReset.h"
 
@@ -68,12 +70,18 @@ int RunProgram(const std::vector<std::string>& args, std::ostream& out, std::ost
   }
   Application::setAssetsPath(assets);
   Application::resetQuit();
-  if (!LoadProjectFile(assets + "/project.json", error)) {
-    err << "hollow-circuit: " << error << "\n";
+  if (LoadStatus project = LoadProjectFile(assets + "/project.json"); !project) {
+    err << "hollow-circuit: " << project.error << "\n";
     return 1;
   }
   ProjectSettings& project = ProjectSettings::current();
-  for (auto& [k, v] : opt.settings) project.settings[k] = v;
+  for (auto& [k, v] : opt.settings) {
+    if (std::string why = ProjectSettings::CheckValue(k, v); !why.empty()) {
+      err << "hollow-circuit: --set " << k << " " << why << "\n";
+      return 2;
+    }
+    project.settings[k] = v;
+  }
   if (!opt.dataDir.empty()) Application::setPersistentDataPath(opt.dataDir);
   std::string dataDir = Application::persistentDataPath();
   project.settings["cloudDir"] = opt.cloudDir.empty() ? project.getString("cloudDir", defaultCloudDir(dataDir))
@@ -110,8 +118,14 @@ int RunProgram(const std::vector<std::string>& args, std::ostream& out, std::ost
     err << "hollow-circuit: setting fixedDeltaTime must be from 0.0001 to 1 seconds\n";
     return 2;
   }
-  int frames = opt.frames ? *opt.frames
-                          : static_cast<int>(std::lround(opt.seconds.value_or(5.0f) / frameTime));
+  // Seconds are counted in frames, under the same limit as --frames.
+  const double secondsFrames = std::round(double(opt.seconds.value_or(5.0f)) / frameTime);
+  if (!opt.frames && secondsFrames > kMaxFrames) {
+    err << "hollow-circuit: --seconds " << *opt.seconds << " is more than " << kMaxFrames
+        << " frames at the frame time of " << frameTime << " s\n";
+    return 2;
+  }
+  int frames = opt.frames ? *opt.frames : static_cast<int>(secondsFrames);
 
   // The game's static state starts fresh with this run's settings.
   game::ResetGameState();
@@ -119,10 +133,17 @@ int RunProgram(const std::vector<std::string>& args, std::ostream& out, std::ost
   engine.setFrameTime(frameTime);
   engine.time().fixedDeltaTime = fixedDeltaTime;
   Application::setTargetFrameRate(60);
+  // Every asset catalogue is read now, so a bad file stops the run with its one line.
+  for (LoadStatus catalogue : {InputSystem::current().LoadMap(), AudioSystem::current().Load(),
+                               RenderSystem::current().Load()}) {
+    if (!catalogue) {
+      err << "hollow-circuit: " << catalogue.error << "\n";
+      return 1;
+    }
+  }
   if (!inputOptional) {
-    std::string inputError = StartInputScript(inputFile);
-    if (!inputError.empty()) {
-      err << "hollow-circuit: " << inputError << "\n";
+    if (LoadStatus input = StartInputScript(inputFile); !input) {
+      err << "hollow-circuit: " << input.error << "\n";
       return 1;
     }
   }

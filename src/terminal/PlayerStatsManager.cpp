@@ -10,6 +10,7 @@
 #include "state/GameDataScript.h"
 #include "terminal/ConsoleEcho.h"
 #include "terminal/PauseGameTerminal.h"
+#include "world/DayNightCycle.h"
 
 namespace game {
 
@@ -92,6 +93,7 @@ void PlayerStatsManager::MainSaveGame(bool inCombatCheck) {
     PauseGameTerminal::ConsoleText("In combat, game not saved.", GameDataScript::ConsoleDisplayType::SYSTEM);
     return;
   }
+  if (DayNightCycle* cycle = DayNightCycle::instance.get()) cycle->SaveCurrentState();
   if (LimbsCollection* catalogue = LimbsCollection::collection.get())
     if (auto* limbDrops = catalogue->GetComponent<LimbDropsManager>()) limbDrops->SaveLimbDrops();
   if (PlayerStatsManager* m = Instance()) {

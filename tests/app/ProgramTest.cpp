@@ -93,6 +93,68 @@ TEST_F(ProgramTest, ADamagedProjectFileFailsWithOneLine) {
   }
 }
 
+// Whichever asset file is bad, the run stops before it starts with exit 1 and
+// one line naming the file and the entry.
+TEST_F(ProgramTest, EveryBadAssetFileFailsTheRunWithOneLine) {
+  struct Case {
+    const char* file;
+    const char* text;
+    const char* expect;
+  } cases[] = {
+      {"scenes/game.json", R"({"objects": [{"name": 5}]})", "game.json: object '5': the name must be a string"},
+      {"audio/clips.json", R"({"clips": [{"name": "Shot", "length": "long"}]})",
+       "audio/clips.json: clip 0 'Shot': needs a numeric \"length\""},
+      {"render/materials.json", R"({"materials": [{"name": "Steel", "floats": {"_Glossiness": "high"}}]})",
+       "render/materials.json: material 0 'Steel' float _Glossiness must be a number"},
+      {"input/map.json", R"({"buttons": {"Aim": {"keys": ["Mouse7"]}}})", "input/map.json: button \"Aim\" keys"},
+      {"project.json", R"({"buildScenes": ["scenes/boot.json", "../../../../../../etc/passwd"]})",
+       "project.json: scene path \"../../../../../../etc/passwd\" is not a path inside the assets folder"},
+      {"project.json", R"({"buildScenes": ["/etc/passwd"]})", "is not a path inside the assets folder"},
+      {"project.json", R"({"settings": {"frameTime": "fast"}})", "project.json: setting 'frameTime' expects a number"},
+  };
+  for (auto& c : cases) {
+    fs::remove_all(dir / "assets");
+    fs::path a = copyAssets();
+    fs::remove(a / c.file);
+    std::ofstream(a / c.file) << c.text;
+    auto args = base();
+    args.insert(args.end(), {"--assets", a.string(), "--frames", "3"});
+    RunResult r = run(args);
+    EXPECT_EQ(r.code, 1) << c.file;
+    EXPECT_NE(r.err.find(c.expect), std::string::npos) << c.file << ": " << r.err;
+    EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << c.file << ": " << r.err;
+  }
+}
+
+// Values the run could not use are refused as a bad option is, before anything runs.
+TEST_F(ProgramTest, UnusableOptionValuesAreRefusedWithExit2) {
+  struct Case {
+    std::vector<std::string> args;
+    const char* expect;
+  } cases[] = {
+      {{"--set", "frameTime=abc"}, "--set frameTime expects a number, got 'abc'"},
+      {{"--set", "cloud.latencyFrames=999999999999"}, "--set cloud.latencyFrames expects a whole number"},
+      {{"--set", "cloud.latencyFrames=-1"}, "--set cloud.latencyFrames expects a whole number"},
+      {{"--set", "cloud.offline=maybe"}, "--set cloud.offline expects true or false"},
+      {{"--set", "cloud.signIn=later"}, "--set cloud.signIn expects one of ok,refuse,never"},
+      {{"--set", "cloud.fail=read,explode"}, "--set cloud.fail expects a comma list"},
+      {{"--set", "screen.width=wide"}, "--set screen.width expects a whole number"},
+      {{"--seconds", "100000000"}, "--seconds 1e+08 is more than 100000000 frames"},
+      {{"--seconds", "3e30"}, "is more than 100000000 frames"},
+  };
+  for (auto& c : cases) {
+    auto args = base();
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    RunResult r = run(args);
+    EXPECT_EQ(r.code, 2) << c.expect;
+    EXPECT_NE(r.err.find(c.expect), std::string::npos) << r.err;
+    EXPECT_EQ(r.out.find("Ran "), std::string::npos) << c.expect;
+  }
+  auto args = base();
+  args.insert(args.end(), {"--set", "cloud.fail=read, commit", "--set", "cloud.latencyFrames=3", "--frames", "2"});
+  EXPECT_EQ(run(args).code, 0);
+}
+
 TEST_F(ProgramTest, BadOptionsAndInputFail) {
   std::ofstream(dir / "input.json") << R"({"events": [{"t": 1, "press": "Attack1"}, {"t": 2, "press": "NoSuchButton"}]})";
   struct Case {
@@ -106,7 +168,7 @@ TEST_F(ProgramTest, BadOptionsAndInputFail) {
       {{"--set", "fixedDeltaTime=0.000001"}, "fixedDeltaTime must be from 0.0001 to 1"},
       {{"--set", "fixedDeltaTime=0"}, "fixedDeltaTime must be from 0.0001 to 1"},
       {{"--set", "fixedDeltaTime=-1"}, "fixedDeltaTime must be from 0.0001 to 1"},
-      {{"--set", "fixedDeltaTime=nan"}, "fixedDeltaTime must be from 0.0001 to 1"},
+      {{"--set", "fixedDeltaTime=nan"}, "fixedDeltaTime expects a number, got 'nan'"},
       {{"--assets", (dir / "nowhere").string()}, "does not exist"},
       {{"--input", (dir / "missing.json").string()}, "cannot open"},
       {{"--input", (dir / "input.json").string()}, "event 1: no button \"NoSuchButton\""},

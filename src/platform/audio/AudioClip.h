@@ -1,6 +1,7 @@
 // Audio clips: named lengths from the clip catalogue (assets/audio/clips.json).
 // There is no sample data; a clip is what a playhead runs along.
 #pragma once
+#include "platform/data/LoadResult.h"
 #include <map>
 #include <memory>
 #include <string>
@@ -23,10 +24,10 @@ class AudioClip : public Object {
 // Clips by name. Loaded once per engine from the catalogue file; tests add their own.
 class AudioClipCatalogue {
  public:
-  // Reads {"clips": [{"name": "...", "length": 1.5}, ...]}; returns "" or an error
-  // naming the file and the entry. On error nothing of that file is added.
-  std::string LoadFile(const std::string& path);
-  std::string LoadText(const std::string& text, const std::string& source);
+  // Reads {"clips": [{"name": "...", "length": 1.5}, ...]}; a failure names the
+  // file and the entry. On failure nothing of that file is added.
+  LoadStatus LoadFile(const std::string& path);
+  LoadStatus LoadText(const std::string& text, const std::string& source);
   AudioClip* Find(const std::string& name) const;
   AudioClip& Add(const std::string& name, float length);  // replaces a clip of that name
   size_t size() const { return clips_.size(); }

@@ -1,4 +1,5 @@
 #include "platform/audio/AudioMixer.h"
+#include "platform/data/JsonFields.h"
 
 #include <algorithm>
 #include <cmath>
@@ -113,11 +114,24 @@ void AudioMixer::SetStartSnapshot(AudioMixerSnapshot& s) {
 }
 
 std::unique_ptr<AudioMixer> AudioMixer::FromJsonText(const std::string& text, const std::string& source,
-                                                     std::string& error) {
+                                                     LoadStatus& status) {
+  std::string error;
+  auto mixer = parse(text, source, error);
+  // Every message starts with the file; the status keeps the parts apart.
+  status = error.empty() ? LoadStatus{} : LoadStatus::Failed(source, "", error.substr(std::min(error.size(), source.size() + 2)));
+  return error.empty() ? std::move(mixer) : nullptr;
+}
+
+std::unique_ptr<AudioMixer> AudioMixer::parse(const std::string& text, const std::string& source, std::string& error) {
   using nlohmann::json;
-  error.clear();
-  json j = json::parse(text, nullptr, false);
-  if (j.is_discarded() || !j.is_object()) {
+  json j;
+  try {
+    j = data::ParseJson(text, source);
+  } catch (const LoadError& e) {
+    error = e.what();
+    return nullptr;
+  }
+  if (!j.is_object()) {
     error = source + ": not a JSON object";
     return nullptr;
   }

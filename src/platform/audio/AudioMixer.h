@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 #include "platform/core/Object.h"
+#include "platform/data/LoadResult.h"
 
 namespace platform {
 
@@ -39,9 +40,9 @@ class AudioMixerSnapshot : public Object {
 
 class AudioMixer : public Object {
  public:
-  // Reads a mixer file (see assets/audio/mixers/); "" or an error naming the file.
+  // Reads a mixer file (see assets/audio/mixers/); null with a failure naming the file.
   static std::unique_ptr<AudioMixer> FromJsonText(const std::string& text, const std::string& source,
-                                                  std::string& error);
+                                                  LoadStatus& status);
 
   bool SetFloat(const std::string& param, float value);  // false for an unknown parameter
   bool GetFloat(const std::string& param, float& value) const;
@@ -68,6 +69,7 @@ class AudioMixer : public Object {
   void SetStartSnapshot(AudioMixerSnapshot& s);
 
  private:
+  static std::unique_ptr<AudioMixer> parse(const std::string& text, const std::string& source, std::string& error);
   struct Param {
     float defaultValue = 0;
     float from = 0;  // snapshot value when the transition began

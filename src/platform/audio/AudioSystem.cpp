@@ -17,29 +17,32 @@ AudioSystem& AudioSystem::current() { return *Engine::current().module<AudioSyst
 
 void AudioSystem::ensureLoaded() {
   if (loaded_) return;
+  if (LoadStatus s = Load(); !s) Log::Error(s.error);
+}
+
+LoadStatus AudioSystem::Load() {
+  if (loaded_) return loadStatus_;
   loaded_ = true;
   namespace fs = std::filesystem;
   const fs::path dir = fs::path(Application::assetsPath()) / "audio";
   std::error_code ec;
   if (fs::exists(dir / "clips.json", ec)) {
-    if (auto err = clips_.LoadFile((dir / "clips.json").string()); !err.empty()) Log::Error(err);
+    loadStatus_ = clips_.LoadFile((dir / "clips.json").string());
+    if (!loadStatus_) return loadStatus_;
   }
-  if (!fs::is_directory(dir / "mixers", ec)) return;
+  if (!fs::is_directory(dir / "mixers", ec)) return loadStatus_;
   std::vector<fs::path> files;
   for (auto& e : fs::directory_iterator(dir / "mixers", ec))
     if (e.path().extension() == ".json") files.push_back(e.path());
   std::sort(files.begin(), files.end());
   for (auto& f : files) {
-    std::string err;
     std::optional<std::string> text = ReadTextFile(f.string());
-    if (!text) {
-      Log::Error(f.string() + ": cannot read the mixer");
-      continue;
-    }
-    auto mixer = AudioMixer::FromJsonText(*text, f.string(), err);
-    if (mixer) mixers_.push_back(std::move(mixer));
-    else Log::Error(err);
+    if (!text) return loadStatus_ = LoadStatus::Failed(f.string(), "", "cannot read the mixer");
+    auto mixer = AudioMixer::FromJsonText(*text, f.string(), loadStatus_);
+    if (!mixer) return loadStatus_;
+    mixers_.push_back(std::move(mixer));
   }
+  return loadStatus_;
 }
 
 AudioClipCatalogue& AudioSystem::clips() {

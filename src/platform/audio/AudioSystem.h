@@ -50,9 +50,14 @@ class AudioSystem : public EngineModule {
   void addSource(AudioSource& s);
   void onFrameBegin() override;
 
+  // Loads the clip catalogue and the mixers from the assets folder once (first
+  // use does it too, logging a failure); a bad file fails with its entry named.
+  LoadStatus Load();
+
  private:
   void ensureLoaded();
   bool loaded_ = false;
+  LoadStatus loadStatus_;
   AudioClipCatalogue clips_;
   std::vector<std::unique_ptr<AudioMixer>> mixers_;
   std::vector<Ref<AudioSource>> sources_;

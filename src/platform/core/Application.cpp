@@ -13,6 +13,7 @@ struct AppState {
   bool editor = false;
   std::string version = HC_VERSION;
   int targetFrameRate = -1;
+  int vSyncCount = 1;
   bool focused = true;
   NetworkReachability reach = NetworkReachability::ReachableViaLocalAreaNetwork;
   std::string dataPath;
@@ -40,6 +41,8 @@ const std::string& Application::version() { return app().version; }
 void Application::setVersion(std::string v) { app().version = std::move(v); }
 int Application::targetFrameRate() { return app().targetFrameRate; }
 void Application::setTargetFrameRate(int fps) { app().targetFrameRate = fps; }
+int Application::vSyncCount() { return app().vSyncCount; }
+void Application::setVSyncCount(int count) { app().vSyncCount = count < 0 ? 0 : count; }
 bool Application::isFocused() { return app().focused; }
 
 void Application::setFocused(bool focused) {

@@ -15,6 +15,9 @@ class Application {
   static void setVersion(std::string v);
   static int targetFrameRate();
   static void setTargetFrameRate(int fps);
+  // Frames waited for the display's vertical blank per frame; 0 is vsync off.
+  static int vSyncCount();
+  static void setVSyncCount(int count);
   static bool isFocused();
   static void setFocused(bool focused);  // tells every component through OnApplicationFocus
   static NetworkReachability internetReachability();

@@ -1,8 +1,11 @@
 #include "platform/core/ProjectSettings.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cmath>
 #include <cstdlib>
 #include <limits>
+#include <sstream>
 
 namespace platform {
 
@@ -104,6 +107,79 @@ int ProjectSettings::getInt(const std::string& key, int fallback) const {
   // A value beyond int would wrap round to some unrelated number.
   bool fits = i >= std::numeric_limits<int>::min() && i <= std::numeric_limits<int>::max();
   return end && *end == '\0' && !v->empty() && fits ? static_cast<int>(i) : fallback;
+}
+
+namespace {
+
+enum class Kind { Number, Whole, Switch, Choice, ChoiceList };
+struct Known {
+  const char* key;
+  Kind kind;
+  const char* choices;  // comma-separated, for Choice and ChoiceList
+};
+// Read with getFloat / getInt / getBool / a fixed set of words by the engine and the program.
+constexpr Known kKnown[] = {
+    {"frameTime", Kind::Number, ""},          {"fixedDeltaTime", Kind::Number, ""},
+    {"cloud.offline", Kind::Switch, ""},      {"cloud.latencyFrames", Kind::Whole, ""},
+    {"cloud.signIn", Kind::Choice, "ok,refuse,never"},
+    {"cloud.fail", Kind::ChoiceList, "open,read,commit,delete,unlock,increment,score"},
+    {"ads.fill", Kind::Number, ""},           {"ads.latencyFrames", Kind::Whole, ""},
+    {"ads.showSeconds", Kind::Number, ""},    {"screen.width", Kind::Whole, ""},
+    {"screen.height", Kind::Whole, ""},       {"nav.agentRadius", Kind::Number, ""},
+    {"nav.agentHeight", Kind::Number, ""},    {"nav.maxSlope", Kind::Number, ""},
+    {"nav.stepHeight", Kind::Number, ""},     {"nav.cellSize", Kind::Number, ""},
+    {"nav.cellHeight", Kind::Number, ""},     {"nav.tileSize", Kind::Whole, ""},
+    {"nav.maxObstacles", Kind::Whole, ""},    {"nav.maxAgents", Kind::Whole, ""},
+};
+
+bool listed(const std::string& word, const std::string& choices) {
+  std::istringstream in(choices);
+  for (std::string c; std::getline(in, c, ',');)
+    if (c == word) return true;
+  return false;
+}
+
+std::string trimmed(const std::string& s) {
+  auto b = s.find_first_not_of(" \t");
+  return b == std::string::npos ? "" : s.substr(b, s.find_last_not_of(" \t") - b + 1);
+}
+
+}  // namespace
+
+std::string ProjectSettings::CheckValue(const std::string& key, const std::string& value) {
+  for (const Known& k : kKnown) {
+    if (key != k.key) continue;
+    char* end = nullptr;
+    switch (k.kind) {
+      case Kind::Number: {
+        float f = std::strtof(value.c_str(), &end);
+        if (value.empty() || *end != '\0' || !std::isfinite(f)) return "expects a number, got '" + value + "'";
+        return "";
+      }
+      case Kind::Whole: {
+        errno = 0;
+        long long i = std::strtoll(value.c_str(), &end, 10);
+        if (value.empty() || *end != '\0' || errno == ERANGE || i < 0 || i > std::numeric_limits<int>::max())
+          return "expects a whole number from 0 to " + std::to_string(std::numeric_limits<int>::max()) + ", got '" +
+                 value + "'";
+        return "";
+      }
+      case Kind::Switch:
+        if (value == "true" || value == "false" || value == "1" || value == "0") return "";
+        return "expects true or false, got '" + value + "'";
+      case Kind::Choice:
+        if (listed(value, k.choices)) return "";
+        return "expects one of " + std::string(k.choices) + ", got '" + value + "'";
+      case Kind::ChoiceList: {
+        std::istringstream in(value);
+        for (std::string item; std::getline(in, item, ',');)
+          if (!trimmed(item).empty() && !listed(trimmed(item), k.choices))
+            return "expects a comma list of " + std::string(k.choices) + ", got '" + value + "'";
+        return "";
+      }
+    }
+  }
+  return "";
 }
 
 bool ProjectSettings::getBool(const std::string& key, bool fallback) const {

@@ -35,6 +35,11 @@ class ProjectSettings {
   int getInt(const std::string& key, int fallback) const;
   bool getBool(const std::string& key, bool fallback) const;
 
+  // "" when `value` suits the setting `key`, else what is wrong with it. The
+  // engine's own numeric, switch and choice settings are checked; other keys
+  // are free text.
+  static std::string CheckValue(const std::string& key, const std::string& value);
+
   void reset();  // defaults: "Default", "TransparentFX", "Ignore Raycast", "Water", "UI"; all collide
 
  private:

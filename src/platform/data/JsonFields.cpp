@@ -13,7 +13,7 @@ namespace platform::data {
 
 using nlohmann::json;
 
-JsonReadVisitor::JsonReadVisitor(const json& obj, std::string where, RefResolver refs,
+JsonReadVisitor::JsonReadVisitor(const json& obj, LoadPlace where, RefResolver refs,
                                  std::set<std::string> ignoredKeys)
     : obj_(obj), where_(std::move(where)), refs_(std::move(refs)), used_(std::move(ignoredKeys)) {}
 
@@ -26,7 +26,7 @@ const json* JsonReadVisitor::take(const char* name) {
 }
 
 void JsonReadVisitor::fail(const char* name, const std::string& what) const {
-  throw LoadError(where_ + ": field '" + name + "': " + what);
+  (where_ / ("field '" + std::string(name) + "'")).fail(what);
 }
 
 std::vector<float> JsonReadVisitor::numbers(const char* name, const json& j, size_t minN,
@@ -38,8 +38,9 @@ std::vector<float> JsonReadVisitor::numbers(const char* name, const json& j, siz
   }
   std::vector<float> out;
   for (auto& e : j) {
-    if (!e.is_number()) fail(name, "expects numbers, got " + e.dump());
-    out.push_back(e.get<float>());
+    std::optional<float> f = ToFloat(e);
+    if (!f) fail(name, "expects numbers within float range, got " + e.dump());
+    out.push_back(*f);
   }
   return out;
 }
@@ -61,8 +62,9 @@ void JsonReadVisitor::visit(const char* name, int& v) {
 
 void JsonReadVisitor::visit(const char* name, float& v) {
   if (auto* j = take(name)) {
-    if (!j->is_number()) fail(name, "expects a number, got " + j->dump());
-    v = j->get<float>();
+    std::optional<float> f = ToFloat(*j);
+    if (!f) fail(name, "expects a number within float range, got " + j->dump());
+    v = *f;
   }
 }
 
@@ -108,7 +110,7 @@ void JsonReadVisitor::visitRef(const char* name, RefSlot& slot) {
       slot.set(nullptr);
       return;
     }
-    refs_(*j, slot, where_ + ": field '" + name + "'");
+    refs_(*j, slot, where_ / ("field '" + std::string(name) + "'"));
   }
 }
 
@@ -121,8 +123,8 @@ void JsonReadVisitor::visitList(const char* name, ListSlot& slot) {
     json wrapper = json::object();
     wrapper[name] = (*j)[i];
     // The wrapper lives only for this call, so refs must be resolved from copies.
-    JsonReadVisitor sub(wrapper, where_ + ": field '" + name + "[" + std::to_string(i) + "]'",
-                        [this](const json& value, RefSlot s, const std::string& field) {
+    JsonReadVisitor sub(wrapper, where_ / ("field '" + std::string(name) + "[" + std::to_string(i) + "]'"),
+                        [this](const json& value, RefSlot s, const LoadPlace& field) {
                           refs_(value, std::move(s), field);
                         });
     slot.element(i, sub);
@@ -133,7 +135,7 @@ void JsonReadVisitor::visitStruct(const char* name, const std::function<void(Fie
   auto* j = take(name);
   if (!j) return;
   if (!j->is_object()) fail(name, "expects an object, got " + j->dump());
-  JsonReadVisitor sub(*j, where_ + ": field '" + name + "'", refs_);
+  JsonReadVisitor sub(*j, where_ / ("field '" + std::string(name) + "'"), refs_);
   fields(sub);
   sub.checkAllUsed();
 }
@@ -141,7 +143,7 @@ void JsonReadVisitor::visitStruct(const char* name, const std::function<void(Fie
 void JsonReadVisitor::checkAllUsed() const {
   if (!obj_.is_object()) return;
   for (auto it = obj_.begin(); it != obj_.end(); ++it)
-    if (!used_.count(it.key())) throw LoadError(where_ + ": unknown field '" + it.key() + "'");
+    if (!used_.count(it.key())) where_.fail("unknown field '" + it.key() + "'");
 }
 
 void JsonWriteVisitor::visit(const char* name, float& v) {
@@ -179,10 +181,17 @@ std::optional<int> ToInt(const json& j) {
   return static_cast<int>(d);
 }
 
+std::optional<float> ToFloat(const json& j) {
+  if (!j.is_number()) return std::nullopt;
+  double d = j.get<double>();
+  if (!(std::fabs(d) <= std::numeric_limits<float>::max())) return std::nullopt;
+  return static_cast<float>(d);
+}
+
 std::string ReadFileText(const std::string& path) {
-  if (!std::ifstream(path)) throw LoadError(path + ": cannot open the file");
+  if (!std::ifstream(path)) throw LoadError(path, "", "cannot open the file");
   std::optional<std::string> text = ReadTextFile(path);
-  if (!text) throw LoadError(path + ": cannot read the file");
+  if (!text) throw LoadError(path, "", "cannot read the file");
   return *text;
 }
 
@@ -192,13 +201,13 @@ json ParseJson(const std::string& text, const std::string& label) {
   constexpr int kMaxDepth = 512;
   auto depthCheck = [&](int depth, json::parse_event_t, json&) {
     if (depth > kMaxDepth)
-      throw LoadError(label + ": values nest more than " + std::to_string(kMaxDepth) + " levels deep");
+      throw LoadError(label, "", "values nest more than " + std::to_string(kMaxDepth) + " levels deep");
     return true;
   };
   try {
     return json::parse(text, depthCheck);
   } catch (const json::exception& e) {
-    throw LoadError(label + ": not valid JSON: " + e.what());
+    throw LoadError(label, "", std::string("not valid JSON: ") + e.what());
   }
 }
 

@@ -6,26 +6,35 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <set>
-#include <stdexcept>
 #include <string>
 #include "platform/core/Fields.h"
+#include "platform/data/LoadResult.h"
 
 namespace platform::data {
 
-// A load failure; `what()` is the full one-line message.
-struct LoadError : std::runtime_error {
-  using std::runtime_error::runtime_error;
+// Where in a file a value is read: the file, the object path and what within
+// the object ("component 'T': field 'f'"); failures there name all three.
+struct LoadPlace {
+  std::string file;
+  std::string path;
+  std::string context;
+  LoadPlace operator/(const std::string& more) const {
+    return {file, path, context.empty() ? more : context + ": " + more};
+  }
+  [[noreturn]] void fail(const std::string& what) const {
+    throw LoadError(file, path, context.empty() ? what : context + ": " + what);
+  }
 };
 
 // How a reference field's JSON value is resolved (paths in scene files, ids in clones).
-using RefResolver = std::function<void(const nlohmann::json& value, RefSlot slot, const std::string& field)>;
+using RefResolver = std::function<void(const nlohmann::json& value, RefSlot slot, const LoadPlace& field)>;
 // How a reference is written out.
 using RefWriter = std::function<nlohmann::json(Object* target)>;
 
 class JsonReadVisitor : public FieldVisitor {
  public:
-  // `where` prefixes every error ("file: object 'A/B': component 'T'").
-  JsonReadVisitor(const nlohmann::json& obj, std::string where, RefResolver refs,
+  // Every error names `where` ("file: object 'A/B': component 'T'").
+  JsonReadVisitor(const nlohmann::json& obj, LoadPlace where, RefResolver refs,
                   std::set<std::string> ignoredKeys = {});
   void visit(const char* name, bool& v) override;
   void visit(const char* name, int& v) override;
@@ -47,7 +56,7 @@ class JsonReadVisitor : public FieldVisitor {
   std::vector<float> numbers(const char* name, const nlohmann::json& j, size_t minN, size_t maxN);
 
   const nlohmann::json& obj_;
-  std::string where_;
+  LoadPlace where_;
   RefResolver refs_;
   std::set<std::string> used_;
 };
@@ -82,6 +91,8 @@ nlohmann::json ParseJson(const std::string& text, const std::string& label);
 
 // `j` as an int when it is a whole number within int range (3.0 counts).
 std::optional<int> ToInt(const nlohmann::json& j);
+// `j` as a float when it is a number within float range (a wider one would not convert).
+std::optional<float> ToFloat(const nlohmann::json& j);
 
 // "Root/Child/Object", with "#Type" for a component.
 std::string pathOf(Object* target);

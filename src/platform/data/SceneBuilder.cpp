@@ -6,6 +6,7 @@
 #include "platform/core/ProjectSettings.h"
 #include "platform/core/Transform.h"
 #include "platform/data/JsonFields.h"
+#include "platform/data/TextFile.h"
 
 namespace platform::data {
 
@@ -17,28 +18,29 @@ const std::set<std::string> objectKeys = {"name",  "tag",        "layer",    "ac
                                           "position", "rotation", "scale",    "components",
                                           "children", "template", "overrides"};
 
-std::vector<float> vec(const json& j, size_t minN, size_t maxN, const std::string& where) {
+std::vector<float> vec(const json& j, size_t minN, size_t maxN, const LoadPlace& where) {
   if (!j.is_array() || j.size() < minN || j.size() > maxN)
-    throw LoadError(where + ": expects an array of " + std::to_string(minN) + " numbers");
+    where.fail("expects an array of " + std::to_string(minN) + " numbers");
   std::vector<float> out;
   for (auto& e : j) {
-    if (!e.is_number()) throw LoadError(where + ": expects numbers, got " + e.dump());
-    out.push_back(e.get<float>());
+    std::optional<float> f = ToFloat(e);
+    if (!f) where.fail("expects numbers within float range, got " + e.dump());
+    out.push_back(*f);
   }
   return out;
 }
 
 // Merges an instance's or override's partial object onto a template object.
-void mergeInto(json& target, const json& partial, const std::string& where) {
+void mergeInto(json& target, const json& partial, const LoadPlace& where) {
   for (auto it = partial.begin(); it != partial.end(); ++it) {
     const std::string& key = it.key();
     if (key == "components") {
-      if (!it->is_array()) throw LoadError(where + ": 'components' must be an array");
+      if (!it->is_array()) where.fail("'components' must be an array");
       json& comps = target["components"];
       if (!comps.is_array()) comps = json::array();
       for (const json& c : *it) {
         if (!c.is_object() || !c.contains("type") || !c["type"].is_string())
-          throw LoadError(where + ": every component needs a \"type\"");
+          where.fail("every component needs a \"type\"");
         bool merged = false;
         // Entries that are not components are left for the build to report with their path.
         for (json& existing : comps)
@@ -50,7 +52,7 @@ void mergeInto(json& target, const json& partial, const std::string& where) {
         if (!merged) comps.push_back(c);
       }
     } else if (key == "children") {
-      if (!it->is_array()) throw LoadError(where + ": 'children' must be an array");
+      if (!it->is_array()) where.fail("'children' must be an array");
       json& kids = target["children"];
       if (!kids.is_array()) kids = json::array();
       for (const json& c : *it) kids.push_back(c);
@@ -87,20 +89,67 @@ const json& SceneBuilder::loadTemplate(const std::string& name) {
   const std::string& assets = Application::assetsPath();
   auto it = cache.find(name);
   if (it != cache.end() && it->second.first == assets) return it->second.second;
-  if (name.empty() || name.find("..") != std::string::npos || name[0] == '/')
-    throw LoadError("template name '" + name + "' is not a plain name");
+  if (!IsAssetPath(name))
+    throw LoadError("", "", "template name '" + name + "' is not a plain name");
   std::string path = assets + "/templates/" + name + ".json";
   json j = ParseJson(ReadFileText(path), path);
-  if (!j.is_object()) throw LoadError(path + ": a template is one object");
+  if (!j.is_object()) throw LoadError(path, "", "a template is one object");
   j["$file"] = "templates/" + name + ".json";
   auto& slot = cache[name];
   slot = {assets, std::move(j)};
   return slot.second;
 }
 
+long long SceneBuilder::countObjects(const json& def, int templateDepth) {
+  if (!def.is_object() || templateDepth > 16) return 1;
+  auto tmpl = def.find("template");
+  if (tmpl != def.end() && tmpl->is_string()) {
+    const std::string name = tmpl->get<std::string>();
+    const bool plain = !def.contains("children") && !def.contains("overrides");
+    if (plain) {
+      if (auto it = templateCounts_.find(name); it != templateCounts_.end()) return it->second;
+    }
+    long long n = 1;
+    try {
+      json merged = loadTemplate(name);
+      merged.erase("$file");
+      LoadPlace none;
+      mergeInto(merged, def, none);
+      if (auto ov = def.find("overrides"); ov != def.end() && ov->is_object())
+        for (auto it = ov->begin(); it != ov->end(); ++it)
+          if (json* target = it.key().empty() ? &merged : findChildSpec(merged, it.key()); target && it->is_object())
+            mergeInto(*target, *it, none);
+      merged.erase("template");
+      n = countObjects(merged, templateDepth + 1);
+    } catch (const LoadError&) {
+      // The build reports it with the object's path.
+    }
+    if (plain) templateCounts_[name] = n;
+    return n;
+  }
+  long long n = 1;
+  if (auto kids = def.find("children"); kids != def.end() && kids->is_array())
+    for (const json& k : *kids) {
+      n += countObjects(k, templateDepth);
+      if (n > kMaxObjects) break;
+    }
+  return n;
+}
+
+void SceneBuilder::checkObjectCap(const json& def, const std::string& file) {
+  counted_ += countObjects(def, 0);
+  if (counted_ > kMaxObjects) {
+    std::string name = def.is_object() && def.contains("name") && def["name"].is_string()
+                           ? def["name"].get<std::string>()
+                           : (def.is_object() && def.contains("template") ? def["template"].dump() : "");
+    throw LoadError(file, name, "the load would make more than " + std::to_string(kMaxObjects) + " objects");
+  }
+}
+
 std::vector<GameObject*> SceneBuilder::buildAll(const json& objects, Transform* parent,
                                                 const std::string& file) {
-  if (!objects.is_array()) throw LoadError(file + ": \"objects\" must be an array");
+  if (!objects.is_array()) throw LoadError(file, "", "\"objects\" must be an array");
+  for (const json& def : objects) checkObjectCap(def, file);
   std::vector<GameObject*> out;
   for (const json& def : objects) {
     GameObject& go = build(def, parent, nullptr, "", file, true);
@@ -112,6 +161,7 @@ std::vector<GameObject*> SceneBuilder::buildAll(const json& objects, Transform* 
 
 GameObject& SceneBuilder::buildTemplate(const std::string& name, Transform* parent) {
   json def = {{"template", name}};
+  checkObjectCap(def, "templates/" + name + ".json");
   return build(def, parent, nullptr, "", "templates/" + name + ".json", true);
 }
 
@@ -120,44 +170,52 @@ GameObject& SceneBuilder::build(const json& defIn, Transform* parent, GameObject
                                 bool top) {
   std::string file = fileIn;
   // Deep trees would exhaust the stack while building; no scene needs this many levels.
-  if (++depth_ > kMaxDepth) throw LoadError(file + ": objects nest more than " + std::to_string(kMaxDepth) + " levels deep");
-  if (!defIn.is_object()) throw LoadError(file + ": object under '" + parentPath + "' is not a JSON object");
+  if (++depth_ > kMaxDepth)
+    throw LoadError(file, parentPath, "objects nest more than " + std::to_string(kMaxDepth) + " levels deep");
+  // Templates nest within the depth limit can still multiply without end.
+  if (++created_ > kMaxObjects)
+    throw LoadError(file, parentPath, "the load would make more than " + std::to_string(kMaxObjects) + " objects");
+  auto childPath = [&](const std::string& name) { return parentPath.empty() ? name : parentPath + "/" + name; };
+  if (!defIn.is_object()) throw LoadError(file, parentPath, "a child object is not a JSON object");
+  if (defIn.contains("name") && !defIn["name"].is_string())
+    throw LoadError(file, childPath(defIn["name"].dump()), "the name must be a string");
   const json* defPtr = &defIn;
   json merged;
   bool isTemplate = defIn.contains("template");
   if (isTemplate) {
-    if (!defIn["template"].is_string()) throw LoadError(file + ": \"template\" must be a name");
+    if (!defIn["template"].is_string())
+      throw LoadError(file, childPath(defIn.value("name", std::string("GameObject"))), "\"template\" must be a name");
     std::string tname = defIn["template"].get<std::string>();
-    std::string where = file + ": object '" + parentPath + (parentPath.empty() ? "" : "/") +
-                        defIn.value("name", tname) + "'";
-    if (++templateDepth_ > 16) throw LoadError(where + ": templates nest too deeply");
+    LoadPlace where{file, childPath(defIn.value("name", tname)), ""};
+    if (++templateDepth_ > 16) where.fail("templates nest too deeply");
     try {
       merged = loadTemplate(tname);
     } catch (const LoadError& e) {
-      throw LoadError(where + ": " + e.what());
+      throw e.within(where.file, where.path);
     }
     file = merged["$file"].get<std::string>();
     merged.erase("$file");
     mergeInto(merged, defIn, where);
     if (defIn.contains("overrides")) {
       const json& ov = defIn["overrides"];
-      if (!ov.is_object()) throw LoadError(where + ": \"overrides\" must be an object of paths");
+      if (!ov.is_object()) where.fail("\"overrides\" must be an object of paths");
       for (auto it = ov.begin(); it != ov.end(); ++it) {
         json* target = it.key().empty() ? &merged : findChildSpec(merged, it.key());
-        if (!target) throw LoadError(where + ": override path '" + it.key() + "' is not in the template");
-        if (!it->is_object()) throw LoadError(where + ": override '" + it.key() + "' must be an object");
+        if (!target) where.fail("override path '" + it.key() + "' is not in the template");
+        if (!it->is_object()) where.fail("override '" + it.key() + "' must be an object");
         mergeInto(*target, *it, where);
       }
     }
     defPtr = &merged;
   }
   const json& def = *defPtr;
+  if (def.contains("name") && !def["name"].is_string())
+    throw LoadError(file, childPath(def["name"].dump()), "the name must be a string");
   std::string name = def.value("name", std::string("GameObject"));
-  if (def.contains("name") && !def["name"].is_string()) throw LoadError(file + ": object name must be a string");
-  std::string path = parentPath.empty() ? name : parentPath + "/" + name;
-  std::string where = file + ": object '" + path + "'";
+  std::string path = childPath(name);
+  LoadPlace where{file, path, ""};
   for (auto it = def.begin(); it != def.end(); ++it)
-    if (!objectKeys.count(it.key())) throw LoadError(where + ": unknown key '" + it.key() + "'");
+    if (!objectKeys.count(it.key())) where.fail("unknown key '" + it.key() + "'");
 
   Engine& engine = Engine::current();
   GameObject& go = engine.CreateObject(name, parent);
@@ -166,9 +224,9 @@ GameObject& SceneBuilder::build(const json& defIn, Transform* parent, GameObject
   ProjectSettings& project = ProjectSettings::current();
 
   if (def.contains("tag")) {
-    if (!def["tag"].is_string()) throw LoadError(where + ": tag must be a string");
+    if (!def["tag"].is_string()) where.fail("tag must be a string");
     std::string tag = def["tag"].get<std::string>();
-    if (!project.hasTag(tag)) throw LoadError(where + ": unknown tag '" + tag + "'");
+    if (!project.hasTag(tag)) where.fail("unknown tag '" + tag + "'");
     go.setTag(tag);
   }
   if (def.contains("layer")) {
@@ -176,50 +234,49 @@ GameObject& SceneBuilder::build(const json& defIn, Transform* parent, GameObject
     int layer = -1;
     if (l.is_number_integer()) layer = ToInt(l).value_or(-1);
     else if (l.is_string()) layer = project.layerByName(l.get<std::string>());
-    if (layer < 0 || layer > 31) throw LoadError(where + ": unknown layer " + l.dump());
+    if (layer < 0 || layer > 31) where.fail("unknown layer " + l.dump());
     go.setLayer(layer);
   }
   Transform& t = go.transform();
   if (def.contains("position")) {
-    auto p = vec(def["position"], 3, 3, where + ": position");
+    auto p = vec(def["position"], 3, 3, where / "position");
     t.setLocalPosition({p[0], p[1], p[2]});
   }
   if (def.contains("rotation")) {
-    auto r = vec(def["rotation"], 3, 4, where + ": rotation");
+    auto r = vec(def["rotation"], 3, 4, where / "rotation");
     t.setLocalRotation(r.size() == 3 ? Quaternion::Euler(r[0], r[1], r[2])
                                      : Quaternion(r[0], r[1], r[2], r[3]));
   }
   if (def.contains("scale")) {
-    auto s = vec(def["scale"], 3, 3, where + ": scale");
+    auto s = vec(def["scale"], 3, 3, where / "scale");
     t.setLocalScale({s[0], s[1], s[2]});
   }
   if (def.contains("active")) {
-    if (!def["active"].is_boolean()) throw LoadError(where + ": active must be true or false");
+    if (!def["active"].is_boolean()) where.fail("active must be true or false");
     go.SetActive(def["active"].get<bool>());
   }
 
   if (def.contains("components")) {
     const json& comps = def["components"];
-    if (!comps.is_array()) throw LoadError(where + ": \"components\" must be an array");
+    if (!comps.is_array()) where.fail("\"components\" must be an array");
     for (const json& c : comps) {
       if (!c.is_object() || !c.contains("type") || !c["type"].is_string())
-        throw LoadError(where + ": every component needs a \"type\"");
+        where.fail("every component needs a \"type\"");
       std::string typeName = c["type"].get<std::string>();
-      std::string cwhere = where + ": component '" + typeName + "'";
+      LoadPlace cwhere = where / ("component '" + typeName + "'");
       TypeInfo* type = TypeRegistry::Find(typeName);
-      if (!type) throw LoadError(cwhere + ": unknown component type");
-      if (type == &Transform::StaticType())
-        throw LoadError(cwhere + ": set position, rotation and scale on the object instead");
-      if (!type->factory) throw LoadError(cwhere + ": the type cannot be created");
+      if (!type) cwhere.fail("unknown component type");
+      if (type == &Transform::StaticType()) cwhere.fail("set position, rotation and scale on the object instead");
+      if (!type->factory) cwhere.fail("the type cannot be created");
       Component* comp = go.AddComponent(*type);
-      if (!comp) throw LoadError(cwhere + ": could not be added");
+      if (!comp) cwhere.fail("could not be added");
       if (c.contains("enabled")) {
-        if (!c["enabled"].is_boolean()) throw LoadError(cwhere + ": enabled must be true or false");
+        if (!c["enabled"].is_boolean()) cwhere.fail("enabled must be true or false");
         comp->setEnabled(c["enabled"].get<bool>());
       }
       JsonReadVisitor reader(
           c, cwhere,
-          [this, context](const json& value, RefSlot slot, const std::string& field) {
+          [this, context](const json& value, RefSlot slot, const LoadPlace& field) {
             refs_.push_back({value, std::move(slot), field, context});
           },
           {"type", "enabled"});
@@ -230,7 +287,7 @@ GameObject& SceneBuilder::build(const json& defIn, Transform* parent, GameObject
 
   if (def.contains("children")) {
     const json& kids = def["children"];
-    if (!kids.is_array()) throw LoadError(where + ": \"children\" must be an array");
+    if (!kids.is_array()) where.fail("\"children\" must be an array");
     for (const json& k : kids) build(k, &t, context, path, file, false);
   }
   if (isTemplate) --templateDepth_;
@@ -239,7 +296,7 @@ GameObject& SceneBuilder::build(const json& defIn, Transform* parent, GameObject
 }
 
 void SceneBuilder::resolve(PendingRef& ref) {
-  if (!ref.value.is_string()) throw LoadError(ref.field + ": a reference is a path string or null");
+  if (!ref.value.is_string()) ref.field.fail("a reference is a path string or null");
   std::string text = ref.value.get<std::string>();
   std::string typeName;
   if (auto hash = text.find('#'); hash != std::string::npos) {
@@ -267,21 +324,20 @@ void SceneBuilder::resolve(PendingRef& ref) {
     if (!target)
       for (GameObject* r : Engine::current().rootObjects()) tryRoot(r);
   }
-  if (!target) throw LoadError(ref.field + ": dangling reference '" + ref.value.get<std::string>() + "'");
+  if (!target) ref.field.fail("dangling reference '" + ref.value.get<std::string>() + "'");
   const TypeInfo* want = ref.slot.componentType;
   if (!typeName.empty()) {
     want = TypeRegistry::Find(typeName);
-    if (!want) throw LoadError(ref.field + ": unknown component type '" + typeName + "'");
+    if (!want) ref.field.fail("unknown component type '" + typeName + "'");
   }
   if (!want) {
     ref.slot.set(target);
     return;
   }
   Component* c = target->GetComponent(*want);
-  if (!c) throw LoadError(ref.field + ": '" + ref.value.get<std::string>() + "' has no " + want->name);
+  if (!c) ref.field.fail("'" + ref.value.get<std::string>() + "' has no " + want->name);
   if (ref.slot.componentType && !c->type().isA(*ref.slot.componentType))
-    throw LoadError(ref.field + ": '" + ref.value.get<std::string>() + "' is not a " +
-                    ref.slot.componentType->name);
+    ref.field.fail("'" + ref.value.get<std::string>() + "' is not a " + ref.slot.componentType->name);
   ref.slot.set(c);
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 #include "platform/core/Fields.h"
+#include "platform/data/JsonFields.h"
 
 namespace platform {
 class GameObject;
@@ -32,19 +33,30 @@ class SceneBuilder {
   struct PendingRef {
     nlohmann::json value;
     RefSlot slot;
-    std::string field;
+    LoadPlace field;
     GameObject* context;  // template instance root, or null for the scene's roots
   };
   GameObject& build(const nlohmann::json& def, Transform* parent, GameObject* context,
                     const std::string& path, const std::string& file, bool top);
   void resolve(PendingRef& ref);
+  // Objects `def` would make, counted from the files without building; stops
+  // early past the cap. Faults are left for the build to report.
+  long long countObjects(const nlohmann::json& def, int templateDepth);
+  void checkObjectCap(const nlohmann::json& def, const std::string& file);
+  std::map<std::string, long long> templateCounts_;
+  long long counted_ = 0;
 
   std::vector<GameObject*> roots_;       // what this builder made at the top
   std::vector<GameObject*> sceneRoots_;  // top-level objects of the scene file
   std::vector<PendingRef> refs_;
   int templateDepth_ = 0;
   int depth_ = 0;  // objects being built, from the top down
+  int created_ = 0;
   static constexpr int kMaxDepth = 200;
+
+ public:
+  // Far beyond any level; a few templates nesting wide would otherwise expand without end.
+  static constexpr int kMaxObjects = 100000;
 };
 
 }  // namespace platform::data

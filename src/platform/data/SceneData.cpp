@@ -19,7 +19,7 @@ namespace {
 
 // Runs a build with wake-up suspended; on failure removes all it made.
 template <class F>
-bool guardedBuild(data::SceneBuilder& b, std::string& error, F&& f) {
+bool guardedBuild(data::SceneBuilder& b, LoadStatus& status, const std::string& file, F&& f) {
   Engine& engine = Engine::current();
   bool wasSuspended = engine.awakeSuspended();
   engine.setAwakeSuspended(true);
@@ -29,9 +29,9 @@ bool guardedBuild(data::SceneBuilder& b, std::string& error, F&& f) {
     engine.setAwakeSuspended(wasSuspended);
     return true;
   } catch (const LoadError& e) {
-    error = e.what();
+    status = LoadStatus::Failed(e);
   } catch (const std::exception& e) {
-    error = std::string("unexpected error: ") + e.what();
+    status = LoadStatus::Failed(file, "", std::string("unexpected error: ") + e.what());
   }
   b.rollback();
   engine.setAwakeSuspended(wasSuspended);
@@ -41,26 +41,23 @@ bool guardedBuild(data::SceneBuilder& b, std::string& error, F&& f) {
 }  // namespace
 
 LoadResult LoadSceneText(const std::string& text, const std::string& label) {
-  LoadResult r;
   json doc;
   try {
     doc = data::ParseJson(text, label);
   } catch (const LoadError& e) {
-    r.error = e.what();
-    return r;
+    return LoadStatus::Failed(e);
   }
-  if (!doc.is_object() || !doc.contains("objects")) {
-    r.error = label + ": a scene file is an object with an \"objects\" array";
-    return r;
-  }
+  if (!doc.is_object() || !doc.contains("objects"))
+    return LoadStatus::Failed(label, "", "a scene file is an object with an \"objects\" array");
   for (auto it = doc.begin(); it != doc.end(); ++it)
-    if (it.key() != "objects" && it.key() != "name") {
-      r.error = label + ": unknown key '" + it.key() + "'";
-      return r;
-    }
+    if (it.key() != "objects" && it.key() != "name") return LoadStatus::Failed(label, "", "unknown key '" + it.key() + "'");
+  LoadResult r;
   data::SceneBuilder b;
-  r.ok = guardedBuild(b, r.error, [&] { r.roots = b.buildAll(doc["objects"], nullptr, label); });
-  if (!r.ok) r.roots.clear();
+  std::vector<GameObject*> roots;
+  if (guardedBuild(b, r, label, [&] { roots = b.buildAll(doc["objects"], nullptr, label); })) {
+    r.ok = true;
+    r.roots = std::move(roots);
+  }
   return r;
 }
 
@@ -69,9 +66,7 @@ LoadResult LoadSceneFile(const std::string& path) {
   try {
     text = data::ReadFileText(path);
   } catch (const LoadError& e) {
-    LoadResult r;
-    r.error = e.what();
-    return r;
+    return LoadStatus::Failed(e);
   }
   return LoadSceneText(text, path);
 }
@@ -90,13 +85,13 @@ GameObject* instantiateTemplate(const std::string& name, Transform* parent, cons
                                 const Quaternion* rotation) {
   data::SceneBuilder b;
   GameObject* made = nullptr;
-  std::string error;
-  bool ok = guardedBuild(b, error, [&] {
+  LoadStatus status;
+  bool ok = guardedBuild(b, status, "templates/" + name + ".json", [&] {
     made = &b.buildTemplate(name, parent);
     if (position) made->transform().SetPositionAndRotation(*position, *rotation);
   });
   if (!ok) {
-    Log::Error("Cannot instantiate template '" + name + "': " + error);
+    Log::Error("Cannot instantiate template '" + name + "': " + status.error);
     return nullptr;
   }
   return made;
@@ -168,8 +163,8 @@ GameObject* Instantiate(GameObject& original, Transform* parent) {
   for (auto& [from, to] : pairs) {
     data::JsonWriteVisitor w(writer);
     from->Fields(w);
-    data::JsonReadVisitor r(w.result(), "clone of '" + original.name() + "'",
-                            [&](const json& v, RefSlot slot, const std::string&) {
+    data::JsonReadVisitor r(w.result(), {"", "", "clone of '" + original.name() + "'"},
+                            [&](const json& v, RefSlot slot, const data::LoadPlace&) {
                               size_t i = v.at("$ref").get<size_t>();
                               Object* o = i < targets.size() ? targets[i].get() : nullptr;
                               auto it = map.find(o);

@@ -4,6 +4,7 @@
 #pragma once
 #include <string>
 #include <vector>
+#include "platform/data/LoadResult.h"
 #include "platform/math/Quaternion.h"
 #include "platform/math/Vector.h"
 
@@ -12,12 +13,6 @@ namespace platform {
 class Engine;
 class GameObject;
 class Transform;
-
-struct LoadResult {
-  bool ok = false;
-  std::string error;  // one line naming the file and the object path
-  std::vector<GameObject*> roots;
-};
 
 // Builds every object of a scene file into the current engine and wakes them.
 LoadResult LoadSceneFile(const std::string& path);
@@ -35,7 +30,9 @@ GameObject* Instantiate(GameObject& original, Vector3 position, Quaternion rotat
                         Transform* parent = nullptr);
 GameObject* Instantiate(GameObject& original, Transform* parent = nullptr);
 
-// Reads <assets>/project.json into ProjectSettings::current(); false with a message on failure.
+// Reads <assets>/project.json into ProjectSettings::current().
+LoadStatus LoadProjectFile(const std::string& path);
+// The same, false with the one-line message in `error` on failure.
 bool LoadProjectFile(const std::string& path, std::string& error);
 
 // Makes the engine's scene manager build scenes from the project's build list.

@@ -19,4 +19,9 @@ std::optional<std::string> ReadTextFile(const std::string& path) {
   return text;
 }
 
+bool IsAssetPath(const std::string& path) {
+  return !path.empty() && path[0] != '/' && path.find("..") == std::string::npos &&
+         path.find('\\') == std::string::npos && path.find('\0') == std::string::npos;
+}
+
 }  // namespace platform

@@ -1,4 +1,5 @@
 #include "platform/input/InputMap.h"
+#include "platform/data/JsonFields.h"
 #include "platform/data/TextFile.h"
 
 #include <nlohmann/json.hpp>
@@ -52,15 +53,20 @@ void checkKeys(const json& j, std::initializer_list<const char*> allowed, const 
 }
 }  // namespace
 
-std::string InputMap::LoadFile(const std::string& path) {
+LoadStatus InputMap::LoadFile(const std::string& path) {
   std::optional<std::string> text = ReadTextFile(path);
-  if (!text) return path + ": cannot open the input map";
+  if (!text) return LoadStatus::Failed(path, "", "cannot open the input map");
   return LoadText(*text, path);
 }
 
-std::string InputMap::LoadText(const std::string& text, const std::string& source) {
-  json j = json::parse(text, nullptr, false);
-  if (j.is_discarded() || !j.is_object()) return source + ": not a JSON object";
+LoadStatus InputMap::LoadText(const std::string& text, const std::string& source) {
+  json j;
+  try {
+    j = data::ParseJson(text, source);
+  } catch (const LoadError& e) {
+    return LoadStatus::Failed(e);
+  }
+  if (!j.is_object()) return LoadStatus::Failed(source, "", "not a JSON object");
   InputMap next;
   try {
     checkKeys(j, {"buttons", "axes", "gamepadProfiles"}, "map");
@@ -110,10 +116,10 @@ std::string InputMap::LoadText(const std::string& text, const std::string& sourc
       }
     }
   } catch (const Bad& b) {
-    return source + ": " + b.what;
+    return LoadStatus::Failed(source, "", b.what);
   }
   *this = std::move(next);
-  return "";
+  return {};
 }
 
 const GamepadProfile* InputMap::FindProfile(const std::string& name) const {

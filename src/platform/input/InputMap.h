@@ -1,6 +1,7 @@
 // The mapping of keys, gamepad controls and touch controls onto input names,
 // and the bank of built-in gamepad profiles (assets/input/map.json).
 #pragma once
+#include "platform/data/LoadResult.h"
 #include <map>
 #include <string>
 #include <vector>
@@ -28,9 +29,9 @@ struct GamepadProfile {
 
 class InputMap {
  public:
-  // "" or an error naming the file and the entry.
-  std::string LoadFile(const std::string& path);
-  std::string LoadText(const std::string& text, const std::string& source);
+  // A failure names the file and the entry; the map is then left as it was.
+  LoadStatus LoadFile(const std::string& path);
+  LoadStatus LoadText(const std::string& text, const std::string& source);
 
   std::map<std::string, ButtonBinding> buttons;
   std::map<std::string, AxisBinding> axes;

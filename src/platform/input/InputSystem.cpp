@@ -20,11 +20,16 @@ InputSystem& InputSystem::current() { return *Engine::current().module<InputSyst
 
 void InputSystem::ensureMap() {
   if (mapLoaded_) return;
+  if (LoadStatus s = LoadMap(); !s) Log::Error(s.error);
+}
+
+LoadStatus InputSystem::LoadMap() {
+  if (mapLoaded_) return mapStatus_;
   mapLoaded_ = true;
   const auto path = std::filesystem::path(Application::assetsPath()) / "input" / "map.json";
   std::error_code ec;
-  if (!std::filesystem::exists(path, ec)) return;
-  if (auto err = map_.LoadFile(path.string()); !err.empty()) Log::Error(err);
+  if (std::filesystem::exists(path, ec)) mapStatus_ = map_.LoadFile(path.string());
+  return mapStatus_;
 }
 
 InputMap& InputSystem::map() {
@@ -162,19 +167,19 @@ TouchControl* InputSystem::FindTouchControl(const std::string& name) const {
 
 // ---- timeline ----
 
-std::string InputSystem::setTimeline(std::unique_ptr<InputTimeline> timeline) {
+LoadStatus InputSystem::setTimeline(std::unique_ptr<InputTimeline> timeline) {
   if (timeline) {
-    if (auto err = timeline->CheckNames(map()); !err.empty()) return err;
+    if (LoadStatus s = timeline->CheckNames(map()); !s) return s;
   }
   timeline_ = std::move(timeline);
   timelineOrigin_ = Engine::current().time().unscaledTime;
-  return "";
+  return {};
 }
 
-std::string StartInputScript(const std::string& path) {
-  if (!Engine::hasCurrent()) return path + ": no engine to run the input script on";
+LoadStatus StartInputScript(const std::string& path) {
+  if (!Engine::hasCurrent()) return LoadStatus::Failed(path, "", "no engine to run the input script on");
   auto timeline = std::make_unique<InputTimeline>();
-  if (auto err = timeline->LoadFile(path); !err.empty()) return err;
+  if (LoadStatus s = timeline->LoadFile(path); !s) return s;
   return InputSystem::current().setTimeline(std::move(timeline));
 }
 

@@ -77,8 +77,10 @@ class InputSystem : public EngineModule {
   Vector2 touchValue(const std::string& control) const;
 
   // A scripted timeline, run from the frame it is set on (its times count from then).
-  // "" or an error when it names buttons or axes the map does not know.
-  std::string setTimeline(std::unique_ptr<InputTimeline> timeline);
+  // Fails when it names buttons or axes the map does not know.
+  LoadStatus setTimeline(std::unique_ptr<InputTimeline> timeline);
+  // Loads assets/input/map.json once (first use does it too, logging a failure).
+  LoadStatus LoadMap();
   InputTimeline* timeline() const { return timeline_.get(); }
 
   void onFrameBegin() override;
@@ -106,6 +108,7 @@ class InputSystem : public EngineModule {
 
   InputMap map_;
   bool mapLoaded_ = false;
+  LoadStatus mapStatus_;
   std::vector<Event> events_, deferred_;
   std::set<KeyCode> keysHeld_;
   std::set<std::string> buttonsHeld_, touchHeld_;
@@ -140,7 +143,7 @@ class Input {
 };
 
 // For the program's --input option: loads the script and runs it on the current
-// engine's input from the next frame. "" or an error naming the file and the entry.
-std::string StartInputScript(const std::string& path);
+// engine's input from the next frame. A failure names the file and the entry.
+LoadStatus StartInputScript(const std::string& path);
 
 }  // namespace platform

@@ -1,4 +1,5 @@
 #include "platform/input/InputTimeline.h"
+#include "platform/data/JsonFields.h"
 #include "platform/data/TextFile.h"
 
 #include <algorithm>
@@ -180,46 +181,50 @@ std::vector<InputAction> parseEntry(const json& e, int index) {
 }
 }  // namespace
 
-std::string InputTimeline::LoadFile(const std::string& path) {
+LoadStatus InputTimeline::LoadFile(const std::string& path) {
   std::optional<std::string> text = ReadTextFile(path);
   if (!text) {
     *this = InputTimeline();
-    return path + ": cannot open the input script";
+    return LoadStatus::Failed(path, "", "cannot open the input script");
   }
   return LoadText(*text, path);
 }
 
-std::string InputTimeline::LoadText(const std::string& text, const std::string& source) {
+LoadStatus InputTimeline::LoadText(const std::string& text, const std::string& source) {
   *this = InputTimeline();
-  json j = json::parse(text, nullptr, false);
-  if (j.is_discarded()) return source + ": not valid JSON";
+  json j;
+  try {
+    j = data::ParseJson(text, source);
+  } catch (const LoadError& e) {
+    return LoadStatus::Failed(e);
+  }
   if (!j.is_object() || !j.contains("events") || !j["events"].is_array())
-    return source + ": expected an object with an \"events\" array";
+    return LoadStatus::Failed(source, "", "expected an object with an \"events\" array");
   std::vector<InputAction> all;
   const auto& list = j["events"];
   for (size_t i = 0; i < list.size(); ++i) {
     try {
       for (auto& a : parseEntry(list[i], static_cast<int>(i))) all.push_back(std::move(a));
     } catch (const Bad& b) {
-      return source + ": event " + std::to_string(i) + ": " + b.what;
+      return LoadStatus::Failed(source, "", "event " + std::to_string(i) + ": " + b.what);
     }
   }
   std::stable_sort(all.begin(), all.end(), [](const InputAction& a, const InputAction& b) { return a.t < b.t; });
   actions_ = std::move(all);
   source_ = source;
-  return "";
+  return {};
 }
 
-std::string InputTimeline::CheckNames(const InputMap& map) const {
+LoadStatus InputTimeline::CheckNames(const InputMap& map) const {
   for (const InputAction& a : actions_) {
     if (a.target.kind != InputTarget::Button) continue;
-    const std::string where = source_ + ": event " + std::to_string(a.entry) + ": ";
+    const std::string where = "event " + std::to_string(a.entry) + ": ";
     if ((a.kind == InputAction::Press || a.kind == InputAction::Release) && !map.knowsButton(a.target.name))
-      return where + "no button \"" + a.target.name + "\" in the input map";
+      return LoadStatus::Failed(source_, "", where + "no button \"" + a.target.name + "\" in the input map");
     if (a.kind == InputAction::Axis && !map.knowsAxis(a.target.name))
-      return where + "no axis \"" + a.target.name + "\" in the input map";
+      return LoadStatus::Failed(source_, "", where + "no axis \"" + a.target.name + "\" in the input map");
   }
-  return "";
+  return {};
 }
 
 void InputTimeline::Run(double now, InputSystem& input) {

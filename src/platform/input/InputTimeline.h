@@ -3,6 +3,7 @@
 // interval, typed text, touch values and gamepad connections at given times,
 // in unscaled seconds from the frame the timeline starts on.
 #pragma once
+#include "platform/data/LoadResult.h"
 #include <string>
 #include <vector>
 #include "platform/input/KeyCode.h"
@@ -33,11 +34,11 @@ struct InputAction {
 
 class InputTimeline {
  public:
-  // "" or an error naming the file and the entry index; on error the timeline is empty.
-  std::string LoadFile(const std::string& path);
-  std::string LoadText(const std::string& text, const std::string& source);
-  // "" or an error for a button or axis name the map does not know.
-  std::string CheckNames(const InputMap& map) const;
+  // A failure names the file and the entry index; the timeline is then empty.
+  LoadStatus LoadFile(const std::string& path);
+  LoadStatus LoadText(const std::string& text, const std::string& source);
+  // Fails on a button or axis name the map does not know.
+  LoadStatus CheckNames(const InputMap& map) const;
 
   // Feeds every action due by `now` (seconds since the timeline started).
   void Run(double now, InputSystem& input);

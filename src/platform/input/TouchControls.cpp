@@ -38,18 +38,26 @@ void TouchButton::Fields(FieldVisitor& v) {
   v("toggle", toggle);
 }
 
-void TouchButton::setToggleState(bool on) {
-  if (on == toggleState_) return;
-  toggleState_ = on;
-  (on ? pendingOn_ : pendingOff_) = true;
+void TouchButton::Retoggle() {
+  toggleState_ = true;
+  tapPending_ = true;
 }
 
 void TouchButton::sample(const InputSystem& input) {
   TouchControl::sample(input);
-  if (toggle && justPressed()) Toggle();
-  justToggled_ = pendingOn_;
-  justUntoggled_ = pendingOff_;
-  pendingOn_ = pendingOff_ = false;
+  justToggled_ = justUntoggled_ = false;
+  const bool tap = tapPending_ && isActiveAndEnabled();
+  tapPending_ = false;
+  if (tap) {
+    setPressed(true);
+    toggleState_ = true;
+    justToggled_ = true;
+    return;
+  }
+  if (toggle && justPressed()) {
+    toggleState_ = !toggleState_;
+    (toggleState_ ? justToggled_ : justUntoggled_) = true;
+  }
 }
 
 void TouchPad::sample(const InputSystem& input) {

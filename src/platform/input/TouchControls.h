@@ -35,12 +35,22 @@ class TouchControl : public Component {
   // Called by the input module once per frame.
   virtual void sample(const InputSystem& input);
 
+ protected:
+  void setPressed(bool p) { pressed_ = p; }
+
  private:
   void setShown(bool s, bool animate);
   bool pressed_ = false, wasPressed_ = false;
   bool animated_ = false;
 };
 
+// Toggle rule: only the player's touch reports toggles. A touch on a toggle
+// button flips its state, and that frame reads just toggled or just untoggled.
+// Code that sets the state (setToggleState, Toggle) changes it at once and
+// silently: no just toggled / untoggled, no press of the names mapped onto the
+// button, whatever it sets and however often in a frame. The one exception is
+// Retoggle: a selection made for the player (the d-pad choosing a weapon slot),
+// which must reach code that listens for the player's touch.
 class TouchButton : public TouchControl {
   HC_COMPONENT(TouchButton, TouchControl)
 
@@ -48,9 +58,13 @@ class TouchButton : public TouchControl {
   void Fields(FieldVisitor& v) override;
 
   bool toggleState() const { return toggleState_; }
-  // Code changes count as toggles too; they show as just toggled / untoggled on the next frame.
-  void setToggleState(bool on);
-  void Toggle() { setToggleState(!toggleState_); }
+  void setToggleState(bool on) { toggleState_ = on; }
+  void Toggle() { toggleState_ = !toggleState_; }
+  // Off and on again as the player's tap would: the state is on at once, and at
+  // the next sampling the button reads as tapped for one frame (pressed, just
+  // pressed and just toggled, its mapped names went down; released the frame
+  // after), even while hidden, so a gamepad-driven layout still gets it.
+  void Retoggle();
   bool justToggled() const { return justToggled_; }
   bool justUntoggled() const { return justUntoggled_; }
 
@@ -58,7 +72,7 @@ class TouchButton : public TouchControl {
 
  private:
   bool toggleState_ = false;
-  bool pendingOn_ = false, pendingOff_ = false;
+  bool tapPending_ = false;
   bool justToggled_ = false, justUntoggled_ = false;
 };
 

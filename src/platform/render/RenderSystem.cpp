@@ -1,4 +1,5 @@
 #include "platform/render/RenderSystem.h"
+#include "platform/data/JsonFields.h"
 #include "platform/data/TextFile.h"
 
 #include <filesystem>
@@ -25,8 +26,9 @@ std::vector<float> numbers(const json& j, size_t n, const std::string& where, fl
   if (!j.is_array() || j.size() < n - 1 || j.size() > n) throw Bad{where + " must be an array of " + std::to_string(n) + " numbers"};
   std::vector<float> out;
   for (auto& e : j) {
-    if (!e.is_number()) throw Bad{where + " must hold numbers"};
-    out.push_back(e.get<float>());
+    std::optional<float> f = data::ToFloat(e);
+    if (!f) throw Bad{where + " must hold numbers"};
+    out.push_back(*f);
   }
   if (out.size() < n) out.push_back(last);  // alpha or w left out
   return out;
@@ -38,18 +40,31 @@ json readJson(const std::filesystem::path& path, bool& present) {
   if (!present) return json();
   std::optional<std::string> text = ReadTextFile(path.string());
   if (!text) throw Bad{"cannot read the file"};
-  json j = json::parse(*text, nullptr, false);
-  if (j.is_discarded() || !j.is_object()) throw Bad{"not a JSON object"};
+  json j;
+  try {
+    j = data::ParseJson(*text, path.string());
+  } catch (const LoadError& e) {
+    throw Bad{e.message};
+  }
+  if (!j.is_object()) throw Bad{"not a JSON object"};
   return j;
 }
 }  // namespace
 
 void RenderSystem::ensureLoaded() {
   if (loaded_) return;
+  if (LoadStatus s = Load(); !s) Log::Error(s.error);
+}
+
+LoadStatus RenderSystem::Load() {
+  if (loaded_) return loadStatus_;
   loaded_ = true;
   const auto dir = std::filesystem::path(Application::assetsPath()) / "render";
   bool present = false;
-  auto report = [](const std::filesystem::path& p, const std::string& what) { Log::Error(p.string() + ": " + what); };
+  auto report = [this](const std::filesystem::path& p, const std::string& what) {
+    loadStatus_ = LoadStatus::Failed(p.string(), "", what);
+    return loadStatus_;
+  };
 
   const auto matPath = dir / "materials.json";
   try {
@@ -60,8 +75,9 @@ void RenderSystem::ensureLoaded() {
       if (!list.is_array()) throw Bad{"\"materials\" must be an array"};
       for (size_t i = 0; i < list.size(); ++i) {
         const json& m = list[i];
-        const std::string at = "material " + std::to_string(i);
+        std::string at = "material " + std::to_string(i);
         if (!m.is_object() || !m.contains("name") || !m["name"].is_string()) throw Bad{at + " needs a \"name\""};
+        at += " '" + m["name"].get<std::string>() + "'";
         auto mat = std::make_unique<Material>(m["name"].get<std::string>());
         const json colors = m.value("colors", json::object());
         if (!colors.is_object()) throw Bad{at + " \"colors\" must be an object"};
@@ -72,8 +88,9 @@ void RenderSystem::ensureLoaded() {
         const json floats = m.value("floats", json::object());
         if (!floats.is_object()) throw Bad{at + " \"floats\" must be an object"};
         for (auto& [k, v] : floats.items()) {
-          if (!v.is_number()) throw Bad{at + " float " + k + " must be a number"};
-          mat->floats[k] = v.get<float>();
+          std::optional<float> f = data::ToFloat(v);
+          if (!f) throw Bad{at + " float " + k + " must be a number"};
+          mat->floats[k] = *f;
         }
         const json vectors = m.value("vectors", json::object());
         if (!vectors.is_object()) throw Bad{at + " \"vectors\" must be an object"};
@@ -86,9 +103,9 @@ void RenderSystem::ensureLoaded() {
       for (auto& m : parsed) materials_[m->name()] = std::move(m);
     }
   } catch (const Bad& b) {
-    report(matPath, b.what);
+    return report(matPath, b.what);
   } catch (const json::exception& e) {
-    report(matPath, e.what());
+    return report(matPath, e.what());
   }
 
   const auto texPath = dir / "textures.json";
@@ -99,16 +116,17 @@ void RenderSystem::ensureLoaded() {
       if (!list.is_array()) throw Bad{"\"textures\" must be an array"};
       for (size_t i = 0; i < list.size(); ++i) {
         const json& t = list[i];
-        const std::string at = "texture " + std::to_string(i);
+        std::string at = "texture " + std::to_string(i);
         if (!t.is_object() || !t.contains("name") || !t["name"].is_string()) throw Bad{at + " needs a \"name\""};
-        if (!t.contains("width") || !t["width"].is_number_integer() || !t.contains("height") ||
-            !t["height"].is_number_integer() || t["width"].get<int>() <= 0 || t["height"].get<int>() <= 0)
-          throw Bad{at + " needs a positive whole \"width\" and \"height\""};
+        at += " '" + t["name"].get<std::string>() + "'";
+        std::optional<int> w = t.contains("width") ? data::ToInt(t["width"]) : std::nullopt;
+        std::optional<int> h = t.contains("height") ? data::ToInt(t["height"]) : std::nullopt;
+        if (!w || !h || *w <= 0 || *h <= 0) throw Bad{at + " needs a positive whole \"width\" and \"height\""};
       }
-      for (const json& t : list) AddTexture(t["name"].get<std::string>(), t["width"].get<int>(), t["height"].get<int>());
+      for (const json& t : list) AddTexture(t["name"].get<std::string>(), *data::ToInt(t["width"]), *data::ToInt(t["height"]));
     }
   } catch (const Bad& b) {
-    report(texPath, b.what);
+    return report(texPath, b.what);
   }
 
   const auto pipePath = dir / "pipeline.json";
@@ -117,16 +135,18 @@ void RenderSystem::ensureLoaded() {
     if (present) {
       RenderPipelineSettings p;
       for (auto& [k, v] : j.items()) {
-        if (!v.is_number()) throw Bad{"\"" + k + "\" must be a number"};
-        if (k == "renderScale") p.renderScale = v.get<float>();
-        else if (k == "shadowDistance") p.shadowDistance = v.get<float>();
+        std::optional<float> f = data::ToFloat(v);
+        if (!f) throw Bad{"\"" + k + "\" must be a number"};
+        if (k == "renderScale") p.renderScale = *f;
+        else if (k == "shadowDistance") p.shadowDistance = *f;
         else throw Bad{"unknown setting \"" + k + "\""};
       }
       pipeline_ = p;
     }
   } catch (const Bad& b) {
-    report(pipePath, b.what);
+    return report(pipePath, b.what);
   }
+  return loadStatus_;
 }
 
 Material* RenderSystem::FindMaterial(const std::string& name) {

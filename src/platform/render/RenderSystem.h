@@ -8,6 +8,7 @@
 #include <vector>
 #include "platform/core/EngineModule.h"
 #include "platform/core/Ref.h"
+#include "platform/data/LoadResult.h"
 #include "platform/math/Color.h"
 #include "platform/render/Material.h"
 
@@ -58,9 +59,14 @@ class RenderSystem : public EngineModule {
   int screenHeight() const;
   void setScreenSize(int w, int h);
 
+  // Loads the materials, textures and pipeline files once (first use does it
+  // too, logging a failure); a bad file fails with its entry named.
+  LoadStatus Load();
+
  private:
   void ensureLoaded();
   bool loaded_ = false;
+  LoadStatus loadStatus_;
   std::map<std::string, std::unique_ptr<Material>> materials_;
   std::map<std::string, std::unique_ptr<Texture>> textures_;
   RenderPipelineSettings pipeline_;

@@ -24,9 +24,9 @@ const char* kMixer = R"({
 })";
 
 std::unique_ptr<AudioMixer> load(const std::string& text) {
-  std::string err;
-  auto m = AudioMixer::FromJsonText(text, "mixer.json", err);
-  EXPECT_EQ(err, "");
+  LoadStatus status;
+  auto m = AudioMixer::FromJsonText(text, "mixer.json", status);
+  EXPECT_EQ(status.error, "");
   return m;
 }
 
@@ -128,9 +128,10 @@ TEST(AudioMixerTest, BadMixerFilesGiveClearErrors) {
        "mixer.json: \"startSnapshot\" names no snapshot"},
   };
   for (const Case& c : cases) {
-    std::string err;
-    EXPECT_EQ(AudioMixer::FromJsonText(c.text, "mixer.json", err), nullptr) << c.text;
-    EXPECT_EQ(err, c.error);
+    LoadStatus status;
+    EXPECT_EQ(AudioMixer::FromJsonText(c.text, "mixer.json", status), nullptr) << c.text;
+    EXPECT_EQ(status.error, c.error);
+    EXPECT_EQ(status.file, "mixer.json");
   }
 }
 

@@ -229,22 +229,23 @@ TEST(AudioClipCatalogueTest, BadFilesNameTheEntryAndAddNothing) {
     const char* error;
   };
   const Case cases[] = {
-      {"{", "clips.json: not valid JSON"},
+      {"{\"clips\": [{\"name\": \"A\", \"length\": 1e12}]}", "clips.json: clip 0 'A': \"length\" must be from 0 to 1e9 seconds"},
       {"{\"clip\": []}", "clips.json: expected an object with a \"clips\" array"},
       {"{\"clips\": [{\"name\": \"A\", \"length\": 1}, {\"length\": 1}]}", "clips.json: clip 1: needs a non-empty \"name\""},
-      {"{\"clips\": [{\"name\": \"A\", \"length\": \"1\"}]}", "clips.json: clip 0: needs a numeric \"length\""},
-      {"{\"clips\": [{\"name\": \"A\", \"length\": -1}]}", "clips.json: clip 0: \"length\" must be zero or more"},
+      {"{\"clips\": [{\"name\": \"A\", \"length\": \"1\"}]}", "clips.json: clip 0 'A': needs a numeric \"length\""},
+      {"{\"clips\": [{\"name\": \"A\", \"length\": -1}]}", "clips.json: clip 0 'A': \"length\" must be from 0 to 1e9 seconds"},
   };
   for (const Case& c : cases) {
     AudioClipCatalogue cat;
-    EXPECT_EQ(cat.LoadText(c.text, "clips.json"), c.error);
+    EXPECT_EQ(cat.LoadText(c.text, "clips.json").error, c.error);
     EXPECT_EQ(cat.size(), 0u);
   }
   AudioClipCatalogue cat;
-  EXPECT_EQ(cat.LoadText("{\"clips\": [{\"name\": \"Shot\", \"length\": 1.25}]}", "clips.json"), "");
+  EXPECT_TRUE(cat.LoadText("{\"clips\": [{\"name\": \"Shot\", \"length\": 1.25}]}", "clips.json"));
+  EXPECT_EQ(cat.LoadText("{", "clips.json").error.rfind("clips.json: not valid JSON", 0), 0u);
   ASSERT_NE(cat.Find("Shot"), nullptr);
   EXPECT_FLOAT_EQ(cat.Find("Shot")->length(), 1.25f);
-  EXPECT_EQ(cat.LoadFile("/nonexistent/clips.json"), "/nonexistent/clips.json: cannot open the clip catalogue");
+  EXPECT_EQ(cat.LoadFile("/nonexistent/clips.json").error, "/nonexistent/clips.json: cannot open the clip catalogue");
 }
 
 }  // namespace

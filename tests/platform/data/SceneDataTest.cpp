@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <unistd.h>
 
 #include "platform/core/Application.h"
 #include "platform/core/Engine.h"
@@ -120,7 +122,15 @@ INSTANTIATE_TEST_SUITE_P(
                 "field 'count': expects a whole number"},
         BadCase{"layer beyond int", R"({"objects": [{"name": "R", "layer": 4294967305}]})", "unknown layer"},
         BadCase{"number beyond a double", R"({"objects": [{"name": "R", "position": [1e400, 0, 0]}]})",
-                "not valid JSON"}),
+                "not valid JSON"},
+        BadCase{"number beyond a float", R"({"objects": [{"name": "R", "position": [1e300, 0, 0]}]})",
+                "object 'R': position: expects numbers within float range"},
+        BadCase{"field beyond a float", R"({"objects": [{"name": "R", "components": [{"type": "Probe", "speed": -1e39}]}]})",
+                "field 'speed': expects a number within float range"},
+        BadCase{"name not a string", R"({"objects": [{"name": "R", "children": [{"name": 5}]}]})",
+                "bad.json: object 'R/5': the name must be a string"},
+        BadCase{"template instance name not a string", R"({"objects": [{"name": {"a": 1}, "template": "X"}]})",
+                "object '{\"a\":1}': the name must be a string"}),
     [](const auto& info) {
       std::string n = info.param.what;
       for (char& ch : n)
@@ -189,6 +199,40 @@ TEST_F(SceneDataTest, OddTemplateEntriesFailWithTheirPath) {
     EXPECT_NE(r.error.find(c.expect), std::string::npos) << r.error;
     EXPECT_EQ(r.error.find("unexpected error"), std::string::npos) << r.error;
   }
+}
+
+TEST_F(SceneDataTest, FailuresKeepTheFileAndObjectPathApart) {
+  auto r = LoadSceneText(R"({"objects": [{"name": "R", "children": [{"name": "K", "tag": 3}]}]})", "parts.json");
+  EXPECT_FALSE(r.ok);
+  EXPECT_EQ(r.file, "parts.json");
+  EXPECT_EQ(r.path, "R/K");
+  EXPECT_EQ(r.message, "tag must be a string");
+  EXPECT_EQ(r.error, "parts.json: object 'R/K': tag must be a string");
+}
+
+// Templates 8 wide at each of 16 levels stay within the nesting limits but
+// would make 8^16 objects: the load stops at the object cap.
+TEST_F(SceneDataTest, TemplatesThatMultiplyWithoutEndAreRefused) {
+  namespace fs = std::filesystem;
+  const fs::path dir = fs::path(::testing::TempDir()) / ("hc-template-bomb-" + std::to_string(::getpid()));
+  fs::create_directories(dir / "templates");
+  for (int level = 0; level < 16; ++level) {
+    std::string kids;
+    for (int i = 0; i < 8 && level < 15; ++i)
+      kids += std::string(i ? ", " : "") + R"({"template": "Bomb)" + std::to_string(level + 1) + "\"}";
+    std::ofstream(dir / "templates" / ("Bomb" + std::to_string(level) + ".json"))
+        << R"({"name": "L)" << level << R"(", "children": [)" << kids << "]}";
+  }
+  const std::string saved = Application::assetsPath();
+  Application::setAssetsPath(dir.string());
+  auto r = LoadSceneText(R"({"objects": [{"name": "Top", "template": "Bomb0"}]})", "bomb.json");
+  Application::setAssetsPath(saved);
+  fs::remove_all(dir);
+  EXPECT_FALSE(r.ok);
+  EXPECT_NE(r.error.find("the load would make more than 100000 objects"), std::string::npos) << r.error;
+  EXPECT_EQ(r.error, "bomb.json: object 'Top': the load would make more than 100000 objects");
+  engine.Frame();
+  EXPECT_TRUE(engine.objects().empty());
 }
 
 TEST_F(SceneDataTest, AFolderInPlaceOfASceneFileIsAnError) {

@@ -28,7 +28,8 @@ InputMap testMap() {
   InputMap m;
   EXPECT_EQ(m.LoadText(R"({"buttons": {"Attack1": {"keys": ["J"]}, "Dpad_Up": {}},
                           "axes": {"Horizontal": {"negative": ["A"], "positive": ["D"]}}})",
-                       "map.json"),
+                       "map.json")
+                .error,
             "");
   return m;
 }
@@ -39,8 +40,8 @@ class InputTimelineTest : public ::testing::Test {
   static InputSystem& input() { return InputSystem::current(); }
   void start(const std::string& script) {
     auto tl = std::make_unique<InputTimeline>();
-    ASSERT_EQ(tl->LoadText(script, "script.json"), "");
-    ASSERT_EQ(input().setTimeline(std::move(tl)), "");
+    ASSERT_TRUE(tl->LoadText(script, "script.json"));
+    ASSERT_TRUE(input().setTimeline(std::move(tl)));
   }
   // Per frame and name: 'd' went down, 'h' held, 'u' went up, '.' nothing.
   std::vector<std::string> buttonTraces(const std::vector<std::string>& names, int frames) {
@@ -150,7 +151,6 @@ TEST_F(InputTimelineTest, BadScriptsNameTheFileAndEntry) {
     const char* error;
   };
   const Case cases[] = {
-      {"{", "s.json: not valid JSON"},
       {R"({"event": []})", "s.json: expected an object with an \"events\" array"},
       {R"({"events": [{"t": 1, "press": "A"}, {"press": "A"}]})", "s.json: event 1: needs a numeric \"t\""},
       {R"({"events": [{"t": -1, "press": "A"}]})", "s.json: event 0: \"t\" must be zero or more"},
@@ -173,21 +173,25 @@ TEST_F(InputTimelineTest, BadScriptsNameTheFileAndEntry) {
   };
   for (const Case& c : cases) {
     InputTimeline tl;
-    EXPECT_EQ(tl.LoadText(c.text, "s.json"), c.error) << c.text;
+    EXPECT_EQ(tl.LoadText(c.text, "s.json").error, c.error) << c.text;
+  }
+  {
+    InputTimeline tl;
+    EXPECT_EQ(tl.LoadText("{", "s.json").error.rfind("s.json: not valid JSON", 0), 0u);
     EXPECT_TRUE(tl.actions().empty());
   }
   InputTimeline tl;
-  EXPECT_EQ(tl.LoadFile("/nonexistent/s.json"), "/nonexistent/s.json: cannot open the input script");
+  EXPECT_EQ(tl.LoadFile("/nonexistent/s.json").error, "/nonexistent/s.json: cannot open the input script");
 }
 
 TEST_F(InputTimelineTest, NamesOutsideTheMapAreRefusedAtStart) {
   auto tl = std::make_unique<InputTimeline>();
-  ASSERT_EQ(tl->LoadText(R"({"events": [{"t": 0, "press": "Attack1"}, {"t": 1, "press": "Atack1"}]})", "s.json"), "");
-  EXPECT_EQ(input().setTimeline(std::move(tl)), "s.json: event 1: no button \"Atack1\" in the input map");
+  ASSERT_TRUE(tl->LoadText(R"({"events": [{"t": 0, "press": "Attack1"}, {"t": 1, "press": "Atack1"}]})", "s.json"));
+  EXPECT_EQ(input().setTimeline(std::move(tl)).error, "s.json: event 1: no button \"Atack1\" in the input map");
   EXPECT_EQ(input().timeline(), nullptr);
   tl = std::make_unique<InputTimeline>();
-  ASSERT_EQ(tl->LoadText(R"({"events": [{"t": 0, "axis": "Sideways", "value": 1}]})", "s.json"), "");
-  EXPECT_EQ(input().setTimeline(std::move(tl)), "s.json: event 0: no axis \"Sideways\" in the input map");
+  ASSERT_TRUE(tl->LoadText(R"({"events": [{"t": 0, "axis": "Sideways", "value": 1}]})", "s.json"));
+  EXPECT_EQ(input().setTimeline(std::move(tl)).error, "s.json: event 0: no axis \"Sideways\" in the input map");
 }
 
 TEST(InputScriptTest, StartInputScriptRunsAFileAndReportsErrors) {
@@ -197,15 +201,15 @@ TEST(InputScriptTest, StartInputScriptRunsAFileAndReportsErrors) {
     std::ofstream out(path);
     out << R"({"events": [{"t": 0, "hold": "PauseGame", "for": 0.05}]})";
   }
-  ASSERT_EQ(StartInputScript(path), "");
+  ASSERT_TRUE(StartInputScript(path));
   engine.Frame();
   EXPECT_TRUE(Input::GetButtonDown("PauseGame"));
-  EXPECT_EQ(StartInputScript("/nonexistent.json"), "/nonexistent.json: cannot open the input script");
+  EXPECT_EQ(StartInputScript("/nonexistent.json").error, "/nonexistent.json: cannot open the input script");
 }
 
 TEST(InputScriptTest, ShippedDemoScriptFitsTheShippedMap) {
   Engine engine;
-  EXPECT_EQ(StartInputScript(std::string(HC_SOURCE_ASSETS) + "/input/demo.json"), "");
+  EXPECT_TRUE(StartInputScript(std::string(HC_SOURCE_ASSETS) + "/input/demo.json"));
   engine.RunSeconds(10);
   EXPECT_TRUE(InputSystem::current().timeline()->finished());
 }

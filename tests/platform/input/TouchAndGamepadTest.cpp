@@ -60,32 +60,110 @@ TEST_F(TouchTest, HiddenDisplayOnlyAndInactiveControlsTakeNoPress) {
   EXPECT_FALSE(b.isVisible());
 }
 
-TEST_F(TouchTest, ToggleStateFlipsOnPressAndCodeChangesShowNextFrame) {
-  auto& aim = make<TouchButton>("AimButton");
-  aim.toggle = true;
-  input().PressTouch("AimButton");
-  input().ReleaseTouch("AimButton");
-  engine.Frame();
-  EXPECT_TRUE(aim.toggleState());
-  EXPECT_TRUE(aim.justToggled());
-  engine.Frame();
-  EXPECT_FALSE(aim.justToggled());
-  EXPECT_TRUE(aim.justReleased());
+// The toggle rule: only a touch (or a Retoggle made for the player) reports a
+// toggle and presses the names mapped onto the button; code sets are silent.
+TEST_F(TouchTest, ToggleStatePathsAndWhatEachReports) {
+  struct Case {
+    const char* path;
+    bool startOn, hidden;
+    void (*act)(TouchButton&, InputSystem&);
+    bool state, justToggled, justUntoggled, nameDown;
+  };
+  const Case cases[] = {
+      {"code sets on", false, false, [](TouchButton& b, InputSystem&) { b.setToggleState(true); },
+       true, false, false, false},
+      {"code sets off", true, false, [](TouchButton& b, InputSystem&) { b.setToggleState(false); },
+       false, false, false, false},
+      {"code flips", false, false, [](TouchButton& b, InputSystem&) { b.Toggle(); }, true, false, false, false},
+      {"re-toggle of the selected slot: off, then on", true, false,
+       [](TouchButton& b, InputSystem&) {
+         b.setToggleState(false);
+         b.setToggleState(true);
+       },
+       true, false, false, false},
+      {"touch toggles on", false, false,
+       [](TouchButton&, InputSystem& in) {
+         in.PressTouch("WeaponButton3");
+         in.ReleaseTouch("WeaponButton3");
+       },
+       true, true, false, true},
+      {"second touch toggles off", true, false,
+       [](TouchButton&, InputSystem& in) {
+         in.PressTouch("WeaponButton3");
+         in.ReleaseTouch("WeaponButton3");
+       },
+       false, false, true, true},
+      {"d-pad re-selects: Retoggle", true, false, [](TouchButton& b, InputSystem&) { b.Retoggle(); },
+       true, true, false, true},
+      {"d-pad selects a hidden slot", false, true, [](TouchButton& b, InputSystem&) { b.Retoggle(); },
+       true, true, false, true},
+  };
+  auto& slot = make<TouchButton>("WeaponButton3");  // mapped to "Weapon3" in the shipped map
+  slot.toggle = true;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    slot.setToggleState(c.startOn);
+    if (c.hidden) slot.Hide(false);
+    else slot.Show(false);
+    engine.RunFrames(2);
+    const bool touched = std::string(c.path).find("touch") != std::string::npos;
+    c.act(slot, input());
+    if (!touched) {
+      EXPECT_EQ(slot.toggleState(), c.state) << "code changes read back at once";
+    }
+    engine.Frame();
+    EXPECT_EQ(slot.toggleState(), c.state);
+    EXPECT_EQ(slot.justToggled(), c.justToggled);
+    EXPECT_EQ(slot.justUntoggled(), c.justUntoggled);
+    EXPECT_EQ(Input::GetButtonDown("Weapon3"), c.nameDown);
+    engine.Frame();
+    EXPECT_FALSE(slot.justToggled());
+    EXPECT_FALSE(slot.justUntoggled());
+    EXPECT_EQ(Input::GetButtonUp("Weapon3"), c.nameDown) << "a tap: released the frame after";
+  }
+}
 
-  // Off and on again within one frame still reads as a fresh toggle.
-  aim.setToggleState(false);
-  aim.setToggleState(true);
-  EXPECT_FALSE(aim.justToggled());
-  engine.Frame();
-  EXPECT_TRUE(aim.justToggled());
-  EXPECT_TRUE(aim.justUntoggled());
-  engine.Frame();
-  EXPECT_FALSE(aim.justToggled());
-  EXPECT_FALSE(aim.justUntoggled());
-  aim.Toggle();
-  engine.Frame();
-  EXPECT_FALSE(aim.toggleState());
-  EXPECT_TRUE(aim.justUntoggled());
+// A radio group that selects by code whatever the player toggles on (the
+// special-move buttons, the weapon slots) sees each touch or Retoggle once: its
+// own code selection never comes back to it as a toggle.
+class RadioGroup : public Component {
+  HC_COMPONENT(RadioGroup, Component)
+  std::vector<TouchButton*> buttons;
+  std::vector<int> selections;
+  void select(int index) {
+    for (size_t i = 0; i < buttons.size(); ++i) buttons[i]->setToggleState(false);
+    buttons[static_cast<size_t>(index)]->setToggleState(true);
+  }
+  void LateUpdate() override {
+    for (size_t i = 0; i < buttons.size(); ++i)
+      if (buttons[i]->justToggled()) {
+        selections.push_back(static_cast<int>(i));
+        select(static_cast<int>(i));
+        break;
+      }
+  }
+};
+HC_REGISTER_COMPONENT(RadioGroup)
+
+TEST_F(TouchTest, RadioGroupSelectionsDoNotEchoAsToggles) {
+  auto& group = *engine.CreateObject("Group").AddComponent<RadioGroup>();
+  for (const char* name : {"SP0", "SP1", "SP2"}) {
+    auto& b = make<TouchButton>(name);
+    b.toggle = true;
+    group.buttons.push_back(&b);
+  }
+  group.select(0);
+  engine.RunFrames(3);
+  input().PressTouch("SP2");
+  input().ReleaseTouch("SP2");
+  engine.RunFrames(3);
+  group.buttons[0]->Retoggle();
+  engine.RunFrames(3);
+  group.select(1);  // by code: not a selection the group hears about
+  engine.RunFrames(3);
+  EXPECT_EQ(group.selections, (std::vector<int>{2, 0}));
+  EXPECT_TRUE(group.buttons[1]->toggleState());
+  EXPECT_FALSE(group.buttons[0]->toggleState());
 }
 
 TEST_F(TouchTest, PadAndWheelFeedTheirAxesWhilePressed) {
@@ -185,8 +263,8 @@ TEST(InputMapTest, BadMapsGiveClearErrorsAndKeepTheOldMap) {
   };
   for (const Case& c : cases) {
     InputMap m;
-    ASSERT_EQ(m.LoadText(R"({"buttons": {"Aim": {"keys": "K"}}})", "ok.json"), "");
-    EXPECT_EQ(m.LoadText(c.text, "map.json"), c.error);
+    ASSERT_TRUE(m.LoadText(R"({"buttons": {"Aim": {"keys": "K"}}})", "ok.json"));
+    EXPECT_EQ(m.LoadText(c.text, "map.json").error, c.error);
     EXPECT_TRUE(m.knowsButton("Aim"));
   }
 }

@@ -122,7 +122,17 @@ TEST(RenderAssetsTest, ShippedAssetsLoadAndBadOnesAreReported) {
     Log::Clear();
     EXPECT_EQ(RenderSystem::current().FindMaterial("A"), nullptr);  // nothing of a bad file is kept
     EXPECT_TRUE(Log::Contains("materials.json: material 1 needs a \"name\""));
-    EXPECT_TRUE(Log::Contains("pipeline.json: unknown setting \"shadowDistanse\""));
+    EXPECT_EQ(Log::Count(LogLevel::Error), 1);  // one line, however often it is asked
+    EXPECT_FLOAT_EQ(RenderPipeline::current().renderScale, 1);
+  }
+  std::ofstream(dir / "render" / "materials.json") << R"({"materials": [{"name": "A"}]})";
+  {
+    Engine engine;
+    Log::Clear();
+    LoadStatus s = RenderSystem::current().Load();
+    EXPECT_FALSE(s.ok);
+    EXPECT_EQ(s.file, (dir / "render" / "pipeline.json").string());
+    EXPECT_EQ(s.message, "unknown setting \"shadowDistanse\"");
     EXPECT_FLOAT_EQ(RenderPipeline::current().renderScale, 1);
   }
   Application::setAssetsPath(saved);
