@@ -10,6 +10,8 @@
 #include "state/GameDataScript.h"
 #include "terminal/ConsoleEcho.h"
 #include "terminal/PauseGameTerminal.h"
+#include "weapons/WeaponDropsManager.h"
+#include "weapons/WeaponsCollection.h"
 #include "world/DayNightCycle.h"
 
 namespace game {
@@ -93,7 +95,10 @@ void PlayerStatsManager::MainSaveGame(bool inCombatCheck) {
     PauseGameTerminal::ConsoleText("In combat, game not saved.", GameDataScript::ConsoleDisplayType::SYSTEM);
     return;
   }
+  // The savers built so far, in the order of the full sequence.
   if (DayNightCycle* cycle = DayNightCycle::instance.get()) cycle->SaveCurrentState();
+  if (WeaponsCollection* weapons = WeaponsCollection::collection)
+    if (auto* drops = weapons->GetComponent<WeaponDropsManager>()) drops->SaveWeaponDrops();
   if (LimbsCollection* catalogue = LimbsCollection::collection.get())
     if (auto* limbDrops = catalogue->GetComponent<LimbDropsManager>()) limbDrops->SaveLimbDrops();
   if (PlayerStatsManager* m = Instance()) {
