@@ -16,6 +16,7 @@
 #include "platform/data/SceneData.h"
 #include "platform/input/InputSystem.h"
 #include "platform/render/RenderSystem.h"
+#include "platform/services/Files.h"
 #include "platform/services/PlayerPrefs.h"
 #include "state/GameStateReset.h"
 
@@ -126,6 +127,11 @@ int RunProgram(const std::vector<std::string>& args, std::ostream& out, std::ost
     return 2;
   }
   int frames = opt.frames ? *opt.frames : static_cast<int>(secondsFrames);
+
+  // Writes cut short by a crash or kill of an earlier run leave temporary files
+  // beside their targets; only the folders this program writes are swept.
+  File::RemoveStaleTempFiles(dataDir, false);
+  File::RemoveStaleTempFiles(project.getString("cloudDir", ""), true);
 
   // The game's static state starts fresh with this run's settings.
   game::ResetGameState();

@@ -31,12 +31,12 @@ int GameDataScript::GetDataLength() {
   return n;
 }
 
-void GameDataScript::SavePlayerDataCommit() {
+void GameDataScript::SavePlayerDataCommit(std::function<void(bool pushed)> pushed) {
   SetSavedTimeStamp(DateTime::Now());
   SetTotalPlaytime(GetTotalPlayTime());
   GameFileManager& files = GameFileManager::Instance();
-  files.SaveGameToLocalFile();
-  files.OpenSavedGameForWritting(playerDataFileName);
+  files.SaveGameToLocalFile();  // its result shapes the push's messages
+  files.OpenSavedGameForWritting(playerDataFileName, std::move(pushed));
 }
 
 void GameDataScript::LoadGameData() {

@@ -3,6 +3,7 @@
 // static and outlives every scene load.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -55,7 +56,8 @@ class GameDataScript {
   static int GetDataLength();
 
   // Commit, load and delete (file and cloud side in GameFileManager).
-  static void SavePlayerDataCommit();
+  // Writes the save and pushes it; `pushed` hears whether the cloud took it.
+  static void SavePlayerDataCommit(std::function<void(bool pushed)> pushed = {});
   static void LoadGameData();
   static void DeleteLocalData();
   static void DeleteBackupData();

@@ -43,9 +43,15 @@ class GameFileManager {
   bool CheckSaveFileExist();
   void ResetFileLoading() { isFileLoaded = false; }
   void LoadGameFromFile();
-  void LoadGameFromData(const std::vector<std::uint8_t>& byteData);
-  // False when the save file could not be written (it is then left as it was).
+  // True when the data decrypted cleanly and replaced the store.
+  bool LoadGameFromData(const std::vector<std::uint8_t>& byteData);
+  // False when the save could not be written; the backups then stay as they were.
   bool SaveGameToLocalFile();
+  // The digest file written beside each save file and backup.
+  static std::string DigestFile(const std::string& file) { return file + ".sha256"; }
+  // Unreadable saves set aside before anything overwrites them, newest first.
+  std::vector<std::string> KeptUnreadableFiles() const;
+  static constexpr int kKeptUnreadableFiles = 8;
   bool SaveGameToLocalFileNoEncryption();
   void DeleteLocalSaveFile();
   void DeleteAllBackup();
@@ -62,7 +68,8 @@ class GameFileManager {
   void SetPlayerName();
   void StartNewGame();
   void LoadGameCloudData(const CloudSavedGame& game, std::function<void(bool read)> read = {});
-  void OpenSavedGameForWritting(const std::string& filename);
+  // `pushed` hears whether the cloud took the commit.
+  void OpenSavedGameForWritting(const std::string& filename, std::function<void(bool pushed)> pushed = {});
   void SaveGameToCLoud(const CloudSavedGame& game, std::vector<std::uint8_t> savedData,
                        std::function<void(bool)> written = {});
   std::vector<std::uint8_t> GetEncryptedSaveDataBye() const;
@@ -92,13 +99,26 @@ class GameFileManager {
   GameFileManager();
   platform::Routine AuthenticateRoutine();
   void OnCloudSaveOpened(CloudStatus status, const CloudSavedGame& game);
-  void Push(const CloudSavedGame& game);
+  void Push(const CloudSavedGame& game, std::function<void(bool)> pushed);
   std::optional<std::string> ReadGoodSave(const std::string& file) const;
+  // The store text of a save file's content when it is good: it decrypts cleanly
+  // and matches the digest beside it, if there is one.
+  std::optional<std::string> DecryptSave(const std::string& file, const std::string& content) const;
+  bool RestoreFrom(const std::string& backup);
+  bool WriteSave(const std::string& file, const std::string& content);
+  void KeepUnreadable(const std::string& file, const std::string& content);
 
   std::unique_ptr<CloudGate> cloud_;
   bool authRunning_ = false;
   std::vector<std::function<void()>> pendingFinished_;
   bool reconciled_ = false;
+  // The file the next load reads: the save file, or a good backup when
+  // something that is not a file stands at the save path.
+  std::string loadFile_;
+  bool lastSaveWritten_ = true;
+  // A cloud copy was found this run that does not open with this pass phrase;
+  // it holds a game this run never saw, so pushes leave it alone.
+  bool cloudUnreadable_ = false;
   // The save time the store was loaded with, before this run's first commit
   // stamped it; the push compares the cloud copy against it.
   std::optional<platform::base::DateTime> baseSaveTime_;

@@ -1,6 +1,11 @@
 // The cloud side of the file and cloud manager: sign-in, opening and
 // reconciling the cloud save by save time, the first cloud save, the push
 // after each commit, deleting, achievements and leaderboards.
+#include <algorithm>
+#include <charconv>
+#include <climits>
+#include <cmath>
+#include <cstdint>
 #include <memory>
 
 #include "platform/base/StringUtil.h"
@@ -32,6 +37,27 @@ bool inBootScene() { return platform::SceneManager::GetActiveSceneIndex() == 0; 
 void reportPush(const std::string& message) {
   PlayerStatsManager::ConsoleText(message);
   PauseGameTerminal::ConsoleText(message, Display::SYSTEM);
+}
+
+// value × 10^places with the fraction dropped, worked on the value's shortest
+// decimal form: 0.29 gives 29, where binary arithmetic gives 28.999... and 28.
+template <class F>
+std::int64_t DecimalShifted(F value, int places) {
+  if (!std::isfinite(value)) return 0;
+  char buffer[400];
+  auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
+  if (error != std::errc()) return 0;
+  std::string text(buffer, end);
+  const bool negative = !text.empty() && text[0] == '-';
+  if (negative) text.erase(0, 1);
+  const std::size_t dot = text.find('.');
+  std::string fraction = dot == std::string::npos ? "" : text.substr(dot + 1);
+  fraction.resize(static_cast<std::size_t>(places), '0');
+  std::string digits = text.substr(0, dot) + fraction;
+  digits.erase(0, std::min(digits.find_first_not_of('0'), digits.size()));
+  if (digits.size() > 18) return negative ? INT64_MIN : INT64_MAX;
+  std::int64_t magnitude = digits.empty() ? 0 : std::stoll(digits);
+  return negative ? -magnitude : magnitude;
 }
 
 struct Answer {
@@ -141,14 +167,18 @@ void GameFileManager::OnCloudSaveOpened(CloudStatus status, const CloudSavedGame
   hasSaveGame = true;
 }
 
+// The creating line waits for the commit's answer and shows its mark; the game scene
+// follows it (the boot scene's fallback timer bounds the wait).
 void GameFileManager::StartNewGame() {
   SaveDataInit::ConsoleText("[X]");
-  SaveDataInit::ConsoleText("\n>>> Creating Cloud Save...\t\t[0]");
-  GameDataScript::SavePlayerDataCommit();
-  if (inBootScene()) SaveDataInit::ConsoleText("Load Main Scene");
+  GameDataScript::SavePlayerDataCommit([](bool pushed) {
+    SaveDataInit::ConsoleText(pushed ? "\n>>> Creating Cloud Save...\t\t[0]" : "\n>>> Creating Cloud Save...\t\t[X]");
+    if (inBootScene()) SaveDataInit::ConsoleText("Load Main Scene");
+  });
 }
 
-// The "loaded" lines wait for the read, so a read that fails claims nothing.
+// The "loaded" lines wait for the read and the decryption, so a read that
+// fails, or data that does not open with this pass phrase, claims nothing.
 void GameFileManager::LoadGameCloudData(const CloudSavedGame& game, std::function<void(bool)> read) {
   if (!cloud_) return;
   cloud_->Read(game, [this, read](CloudStatus status, std::vector<std::uint8_t> data) {
@@ -158,7 +188,16 @@ void GameFileManager::LoadGameCloudData(const CloudSavedGame& game, std::functio
       return;
     }
     isFileLoaded = false;
-    LoadGameFromData(data);
+    if (!LoadGameFromData(data)) {
+      // Another pass phrase or damage: the store and the local files stay as
+      // they are, and this run's pushes leave the cloud copy alone.
+      cloudUnreadable_ = true;
+      Log::Warning(">>> Corrupt Cloud Save: it does not open with this pass phrase; it is kept as it is");
+      PlayGameTerminal::ConsoleText("Corrupt Cloud Save, Kept...", Display::SYSTEM);
+      SaveDataInit::ConsoleText("\n>>> Corrupt Cloud Save, Kept...");
+      if (read) read(false);
+      return;
+    }
     SaveGameToLocalFile();
     reconciled_ = true;
     PlayGameTerminal::ConsoleText("Cloud data loaded", Display::SYSTEM);
@@ -173,41 +212,52 @@ std::vector<std::uint8_t> GameFileManager::GetEncryptedSaveDataBye() const {
   return text ? GameDataScript::GetByteArray(*text) : std::vector<std::uint8_t>();
 }
 
-void GameFileManager::OpenSavedGameForWritting(const std::string& filename) {
+void GameFileManager::OpenSavedGameForWritting(const std::string& filename, std::function<void(bool)> pushed) {
+  auto answer = [pushed](bool ok) {
+    if (pushed) pushed(ok);
+  };
   if (!Authenticated()) {
-    PlayerStatsManager::ConsoleText("Game Saved,\n Cloud Save Fail, Not Logged in.");
-    return;
+    PlayerStatsManager::ConsoleText(lastSaveWritten_ ? "Game Saved,\n Cloud Save Fail, Not Logged in."
+                                                     : "Game Save Failed,\n Cloud Save Fail, Not Logged in.");
+    return answer(false);
   }
-  // The push overwrites the cloud copy; until this run has compared the two,
-  // it first checks that the cloud does not hold a newer game.
-  std::optional<DateTime> base = baseSaveTime_;
-  cloud_->Open(filename, [this, base](CloudStatus status, CloudSavedGame game) {
+  if (!lastSaveWritten_) PlayerStatsManager::ConsoleText("Game Save Failed");
+  if (cloudUnreadable_) {
+    Log::Warning(">>> Cloud save not overwritten: it holds a game that does not open with this pass phrase");
+    reportPush("Cloud Sync Fail, Cloud Save Kept");
+    return answer(false);
+  }
+  // A store that was never loaded in this run (a first boot whose cloud open
+  // failed) must not overwrite a cloud copy it has not seen: the first push
+  // that finds one loads it instead. Any other push commits.
+  cloud_->Open(filename, [this, answer](CloudStatus status, CloudSavedGame game) {
     if (status != CloudStatus::Success) {
       reportPush("Cloud Sync Fail");
+      return answer(false);
+    }
+    if (!reconciled_ && !baseSaveTime_ && DescriptionTime(game.description)) {
+      Log::Warning(">>> The cloud save holds a game this run has not loaded; it is loaded instead of overwritten");
+      LoadGameCloudData(game, [answer](bool read) {
+        reportPush(read ? "Cloud data loaded" : "Cloud Sync Fail");
+        answer(false);
+      });
       return;
     }
-    if (!reconciled_) {
-      std::optional<DateTime> cloudTime = DescriptionTime(game.description);
-      if (cloudTime && *cloudTime - base.value_or(DateTime()) > kSyncTolerance) {
-        Log::Warning(">>> The cloud save is newer than the game this run loaded; it is loaded instead of overwritten");
-        LoadGameCloudData(game, [](bool read) { reportPush(read ? "Cloud data loaded" : "Cloud Sync Fail"); });
-        return;
-      }
-      reconciled_ = true;
-    }
-    Push(game);
+    reconciled_ = true;
+    Push(game, answer);
   });
 }
 
-void GameFileManager::Push(const CloudSavedGame& game) {
+void GameFileManager::Push(const CloudSavedGame& game, std::function<void(bool)> pushed) {
   std::vector<std::uint8_t> data = GetEncryptedSaveDataBye();
   if (data.empty()) {
     reportPush("Cloud Sync Fail");
-    return;
+    return pushed(false);
   }
-  SaveGameToCLoud(game, std::move(data), [this](bool written) {
+  SaveGameToCLoud(game, std::move(data), [this, pushed](bool written) {
     if (!written) reportPush("Cloud Sync Fail");
     else reportPush(IsConnectedToNet() ? "Cloud Synced" : "Cloud Save Cached");
+    pushed(written);
   });
 }
 
@@ -262,7 +312,7 @@ void GameFileManager::FlushAchievements() {
 }
 
 void GameFileManager::PostToLeaderboardHighJump(const std::string& leaderboardID, float jumpHeight) {
-  auto score = static_cast<std::int64_t>(static_cast<double>(jumpHeight) * 100.0);
+  std::int64_t score = DecimalShifted(jumpHeight, 2);
   if (Authenticated()) cloud_->ReportScore(score, leaderboardID);
   else
     Log::Warning("Not reporting scoreLong, auth = False scoreLong" + std::to_string(score) + " <= " +
@@ -277,7 +327,7 @@ void GameFileManager::PostToLeaderboard(const std::string& leaderboardID, int sc
 }
 
 void GameFileManager::PostToLeaderboard(const std::string& /*chapterString*/, double totalTime) {
-  auto score = static_cast<int>(totalTime * 1000.0);
+  auto score = static_cast<int>(std::clamp<std::int64_t>(DecimalShifted(totalTime, 3), INT_MIN, INT_MAX));
   if (Authenticated()) cloud_->ReportScore(score, "");
   else
     Log::Warning("Not reporting score, auth = False scoreTime" + std::to_string(score) + " <= " +

@@ -118,7 +118,9 @@ TEST_F(ProgramTest, EveryBadAssetFileFailsTheRunWithOneLine) {
     fs::remove(a / c.file);
     std::ofstream(a / c.file) << c.text;
     auto args = base();
-    args.insert(args.end(), {"--assets", a.string(), "--frames", "3"});
+    // Enough frames for a first boot to reach the game scene: it loads once the
+    // first cloud save has answered.
+    args.insert(args.end(), {"--assets", a.string(), "--frames", "12"});
     RunResult r = run(args);
     EXPECT_EQ(r.code, 1) << c.file;
     EXPECT_NE(r.err.find(c.expect), std::string::npos) << c.file << ": " << r.err;

@@ -2,6 +2,8 @@
 // boot console's lines and the timers that load the game scene in each case.
 #include <gtest/gtest.h>
 
+#include "platform/core/Component.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/SceneManager.h"
 #include "platform/data/SceneData.h"
 #include "state/DESEncryption.h"
@@ -112,6 +114,18 @@ TEST_F(BootFlowTest, FirstBootSignedInWithoutCloudSaveCreatesItAndStarts) {
   EXPECT_EQ(account.description, "Hollow Circuit = 05/10/2026 12:00:00");
 }
 
+// The creating line shows the commit's answer, not a mark written before it.
+TEST_F(BootFlowTest, AFirstCloudSaveThatFailsIsMarkedSo) {
+  account.commitFails = true;
+  useCloud();
+  startBoot();
+  float t = runUntilGameScene(5);
+  EXPECT_EQ(boot(), (Lines{kFirstBoot, kConnecting, "[0]", "[X]", kNotCreated, kStarting}));
+  EXPECT_LT(t, 0.5f);
+  EXPECT_EQ(account.commits, 1);
+  EXPECT_TRUE(exists(files().GetMainSaveFile()));
+}
+
 TEST_F(BootFlowTest, FirstBootWithAValidCloudSaveLoadsIt) {
   cloudSave("01/02/2026 10:00:00");
   useCloud();
@@ -177,7 +191,10 @@ TEST_F(BootFlowTest, CorruptSaveWithAGoodBackup1) {
   useCloud();
   startBoot();
   runUntilGameScene(5);
-  EXPECT_EQ(boot(), (Lines{">>> Corrupt Local Save File...", ">>> Backup Loaded...", kConnecting, "[X]", kStarting}));
+  // The damaged save is kept aside before the backup replaces it.
+  EXPECT_EQ(boot(), (Lines{">>> Corrupt Local Save File...", ">>> Unreadable Save Kept: qzvt_00.sav.corrupt-20260510-120000",
+                           ">>> Backup Loaded...", kConnecting, "[X]", kStarting}));
+  EXPECT_EQ(readFile(files().GetMainSaveFile() + ".corrupt-20260510-120000"), "damaged");
   EXPECT_EQ(GameDataScript::playerData.GetString("Marker"), "backup1");
 }
 
@@ -198,6 +215,35 @@ TEST_F(BootFlowTest, StartingTheGameSceneDirectlyLoadsTheSave) {
   localSave("direct");
   ASSERT_TRUE(engine->scenes().LoadNow(1));
   EXPECT_EQ(GameDataScript::playerData.GetString("Marker"), "direct");
+}
+
+// Reads the store when it wakes, as the game's savers do.
+class StoreReader : public platform::Component {
+  HC_COMPONENT(StoreReader, platform::Component)
+ public:
+  void Awake() override { seen = GameDataScript::playerData.GetString("Marker", "nothing"); }
+  std::string seen;
+};
+HC_REGISTER_COMPONENT(StoreReader)
+
+// The bootstrap's load comes first by its execution order, wherever the scene file puts it.
+TEST_F(BootFlowTest, TheBootstrapLoadsBeforeAnyComponentReadsTheStore) {
+  localSave("loaded first");
+  engine->scenes().setBuilder([](int) {
+    platform::LoadResult r = platform::LoadSceneText(R"({"objects": [
+      {"name": "Reader", "components": [{"type": "StoreReader"}],
+       "children": [{"name": "ChildReader", "components": [{"type": "StoreReader"}]}]},
+      {"name": "0A_CloudSystem", "components": [{"type": "A_CloudSystem"}]}
+    ]})", "scene");
+    EXPECT_TRUE(r.ok) << r.error;
+    return r.ok;
+  });
+  ASSERT_TRUE(engine->scenes().LoadNow(1));
+  for (const char* name : {"Reader", "Reader/ChildReader"}) {
+    platform::GameObject* reader = platform::GameObject::Find(name);
+    ASSERT_NE(reader, nullptr) << name;
+    EXPECT_EQ(reader->GetComponent<StoreReader>()->seen, "loaded first") << name;
+  }
 }
 
 TEST_F(BootFlowTest, RestartsReloadTheStoreFromTheFile) {

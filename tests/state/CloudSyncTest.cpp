@@ -3,6 +3,7 @@
 // messages, deletion, achievements and leaderboards.
 #include <gtest/gtest.h>
 
+#include "platform/services/Files.h"
 #include "state/DESEncryption.h"
 #include "state/StateFixture.h"
 
@@ -156,14 +157,20 @@ TEST_F(CloudSyncTest, PushMessagesFollowTheCommitsResult) {
     bool signIn;
     bool commitFails;
     bool offline;
+    bool writeFails;
     std::vector<std::string> mini;
     std::vector<std::string> pause;
   } cases[] = {
-      {"synced", true, false, false, {"Cloud Synced", ">>> "}, {"[SYS] Game Saved", "[SYS] Cloud Synced"}},
-      {"cached", true, false, true, {"Cloud Save Cached", ">>> "}, {"[SYS] Game Saved", "[SYS] Cloud Save Cached"}},
-      {"failed", true, true, false, {"Cloud Sync Fail", ">>> "}, {"[SYS] Game Saved", "[SYS] Cloud Sync Fail"}},
-      {"signed out", false, false, false, {"Game Saved,", " Cloud Save Fail, Not Logged in.", ">>> "},
+      {"synced", true, false, false, false, {"Cloud Synced", ">>> "}, {"[SYS] Game Saved", "[SYS] Cloud Synced"}},
+      {"cached", true, false, true, false, {"Cloud Save Cached", ">>> "},
+       {"[SYS] Game Saved", "[SYS] Cloud Save Cached"}},
+      {"failed", true, true, false, false, {"Cloud Sync Fail", ">>> "}, {"[SYS] Game Saved", "[SYS] Cloud Sync Fail"}},
+      {"signed out", false, false, false, false, {"Game Saved,", " Cloud Save Fail, Not Logged in.", ">>> "},
        {"[SYS] Game Saved"}},
+      {"signed out, local write failed", false, false, false, true,
+       {"Game Save Failed,", " Cloud Save Fail, Not Logged in.", ">>> "}, {"[SYS] Game Save Failed"}},
+      {"local write failed, cloud synced", true, false, false, true,
+       {"Game Save Failed", ">>> ", "Cloud Synced", ">>> "}, {"[SYS] Game Save Failed", "[SYS] Cloud Synced"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -177,9 +184,13 @@ TEST_F(CloudSyncTest, PushMessagesFollowTheCommitsResult) {
     platform::Application::setInternetReachability(c.offline ? platform::NetworkReachability::NotReachable
                                                              : platform::NetworkReachability::ReachableViaLocalAreaNetwork);
     platform::Log::Clear();
+    std::string target = files().GetMainSaveFile();
+    if (c.writeFails)
+      platform::File::SetFaultHook([target](platform::File::WriteStep, const std::string& path) { return path == target; });
     GameDataScript::SavePlayerDataCommit();
+    platform::File::SetFaultHook({});
     // Nothing is claimed before the services answer.
-    EXPECT_EQ(consoleLines("pause"), (std::vector<std::string>{"[SYS] Game Saved"}));
+    EXPECT_EQ(consoleLines("pause"), (std::vector<std::string>{c.pause.front()}));
     engine->RunFrames(10);
     platform::Application::setInternetReachability(platform::NetworkReachability::ReachableViaLocalAreaNetwork);
     EXPECT_EQ(consoleLines("mini"), c.mini);
@@ -202,45 +213,69 @@ TEST_F(CloudSyncTest, CommitStampsTimeAndPlayTime) {
   EXPECT_TRUE(platform::Log::Contains("Cloud OnSavedGameWritten!"));
 }
 
-// After a failed boot open, the first push must not overwrite a cloud save
-// that is newer than the game this run started from.
-TEST_F(CloudSyncTest, FirstPushAfterAFailedOpenComparesFirst) {
+// After a failed boot open the push commits, as every push does, when this
+// run loaded a save; a store that was never loaded (a reinstall whose boot
+// open failed) loads the cloud copy instead of overwriting a game it never saw.
+TEST_F(CloudSyncTest, APushAfterAFailedOpenCommitsUnlessTheStoreWasNeverLoaded) {
   localSave();
   account.openFails = true;
   authenticate();
   cloudSave("Hollow Circuit = 05/10/2026 13:00:00", "other device");
   account.openFails = false;
   setNow(2026, 5, 10, 14, 0, 0);
-  platform::Log::Clear();
+  GameDataScript::playerData.SaveString("Marker", "played on");
+  GameDataScript::SavePlayerDataCommit();
+  engine->RunFrames(10);
+  EXPECT_EQ(account.commits, 1);
+  EXPECT_EQ(account.reads, 0);
+  EXPECT_EQ(account.description, "Hollow Circuit = 05/10/2026 14:00:00");
+  EXPECT_EQ(GameDataScript::playerData.GetString("Marker"), "played on");
+  EXPECT_NE(localMarker().find("Marker|played on"), std::string::npos);
+  EXPECT_TRUE(files().cloudReconciled());
+
+  TearDown();
+  SetUp();
+  account.openFails = true;
+  authenticate();
+  cloudSave("Hollow Circuit = 05/10/2026 13:00:00", "whole game");
+  account.openFails = false;
+  setNow(2026, 5, 10, 14, 0, 0);
+  GameDataScript::playerData.SaveString("Marker", "new game");
   GameDataScript::SavePlayerDataCommit();
   engine->RunFrames(10);
   EXPECT_EQ(account.commits, 0);
   EXPECT_EQ(account.description, "Hollow Circuit = 05/10/2026 13:00:00");
-  EXPECT_EQ(GameDataScript::playerData.GetString("Marker"), "other device");
+  EXPECT_EQ(GameDataScript::playerData.GetString("Marker"), "whole game");
   EXPECT_NE(readFile(files().GetBackUpFile(1)), "");  // this run's own save is kept as a backup
   EXPECT_EQ(consoleLines("mini"), (std::vector<std::string>{"Cloud data loaded", ">>> "}));
-
-  // An older cloud copy is simply overwritten by the push.
-  TearDown();
-  SetUp();
-  localSave();
-  account.openFails = true;
-  authenticate();
-  cloudSave("Hollow Circuit = 05/10/2026 11:00:00");
-  account.openFails = false;
-  GameDataScript::SavePlayerDataCommit();
-  engine->RunFrames(10);
-  EXPECT_EQ(account.commits, 1);
-  EXPECT_TRUE(files().cloudReconciled());
 }
 
-TEST_F(CloudSyncTest, CloudDataThatDoesNotDecryptKeepsTheStoreButStillWritesIt) {
-  localSave();
-  account.description = "Hollow Circuit = 05/10/2026 12:00:10";
-  account.data = GameDataScript::GetByteArray(std::string_view("garbage"));
-  authenticate();
-  EXPECT_EQ(GameDataScript::playerData.GetString("Marker"), "local");
-  EXPECT_TRUE(exists(files().GetBackUpFile(0)));
+TEST_F(CloudSyncTest, CloudDataThatDoesNotDecryptIsAFailedLoadAndIsNeverOverwritten) {
+  std::string otherPassPhrase = *game::DESEncryption().Encrypt("Marker|cloud", "Zz9yYx8wWv7uUt6sSr5q");
+  for (const std::string& data : {std::string("garbage"), otherPassPhrase}) {
+    SCOPED_TRACE(data);
+    TearDown();
+    SetUp();
+    localSave();
+    std::string localFile = readFile(files().GetMainSaveFile());
+    account.description = "Hollow Circuit = 05/10/2026 12:00:10";
+    account.data = GameDataScript::GetByteArray(data);
+    authenticate();
+    EXPECT_EQ(account.reads, 1);
+    EXPECT_EQ(GameDataScript::playerData.GetString("Marker"), "local");
+    EXPECT_EQ(readFile(files().GetMainSaveFile()), localFile);
+    EXPECT_FALSE(exists(files().GetBackUpFile(0)));  // nothing written, nothing rotated
+    EXPECT_FALSE(files().cloudReconciled());
+    EXPECT_EQ(consoleLines("title"), (std::vector<std::string>{"[SYS] Corrupt Cloud Save, Kept..."}));
+    EXPECT_FALSE(platform::Log::Contains("Cloud data loaded"));
+    // Later commits save locally but leave the cloud copy alone.
+    platform::Log::Clear();
+    GameDataScript::SavePlayerDataCommit();
+    engine->RunFrames(10);
+    EXPECT_EQ(account.commits, 0);
+    EXPECT_EQ(GameDataScript::GetString(account.data), data);
+    EXPECT_EQ(consoleLines("pause"), (std::vector<std::string>{"[SYS] Game Saved", "[SYS] Cloud Sync Fail, Cloud Save Kept"}));
+  }
 }
 
 TEST_F(CloudSyncTest, DeleteCloudSave) {
@@ -282,11 +317,17 @@ TEST_F(CloudSyncTest, AchievementsAndLeaderboards) {
   files().PostToLeaderboardHighJump("jump", 1.239f);
   files().PostToLeaderboard("board", 5);
   files().PostToLeaderboard(std::string("chapter"), 1.5);
+  // "x 100, fraction dropped" on the decimal value, not on its binary neighbour.
+  files().PostToLeaderboardHighJump("jump", 0.29f);
+  files().PostToLeaderboardHighJump("jump", 1.15f);
+  files().PostToLeaderboardHighJump("jump", -0.29f);
+  files().PostToLeaderboard(std::string("chapter"), 1.001);
   files().ShowAllLeaderboardUI();
   files().ShowLeaderboardUI();
   files().ShowAchievementsUI();
   EXPECT_EQ(account.calls, (std::vector<std::string>{"progress ach1", "increment ach2 5", "score 123 jump", "score 5 board",
-                                                     "score 1500 ", "show all leaderboards", "show leaderboard",
+                                                     "score 1500 ", "score 29 jump", "score 115 jump",
+                                                     "score -29 jump", "score 1001 ", "show all leaderboards", "show leaderboard",
                                                      "show achievements"}));
 }
 

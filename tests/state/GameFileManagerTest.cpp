@@ -81,13 +81,16 @@ TEST_F(GameFileManagerTest, CorruptionTest) {
 
 TEST_F(GameFileManagerTest, CorruptSaveAndBackup0RestoreBackup1) {
   makeConsoles();
+  setNow(2026, 3, 4, 5, 6, 7);
   writeFile(save(), "damaged");
   writeFile(backup(0), "also damaged");
   writeFile(backup(1), encrypted("Marker|one"));
   writeFile(backup(2), encrypted("Marker|two"));
   EXPECT_TRUE(files().CheckSaveFileExist());
   EXPECT_EQ(decrypt(save()), "Marker|one");
-  EXPECT_EQ(consoleLines("title"), (std::vector<std::string>{"[SYS] Corrupt Local Save File...", "[SYS] Backup Loaded..."}));
+  EXPECT_EQ(consoleLines("title"), (std::vector<std::string>{"[SYS] Corrupt Local Save File...",
+                                                              "[SYS] Unreadable Save Kept: qzvt_00.sav.corrupt-20260304-050607",
+                                                              "[SYS] Backup Loaded..."}));
   EXPECT_TRUE(platform::Log::Contains(">>> Corrupt Local Save File..."));
   EXPECT_TRUE(platform::Log::Contains(">>> Backup Loaded..."));
   EXPECT_EQ(platform::Log::Count(platform::LogLevel::Error), 1);
@@ -108,14 +111,55 @@ TEST_F(GameFileManagerTest, NoFilesMeansNoSaveAndNothingPrinted) {
   EXPECT_TRUE(platform::Log::Lines().empty());
 }
 
-TEST_F(GameFileManagerTest, CorruptSaveWithoutGoodBackupStaysAndMovesToBackup1OnTheNextSave) {
+TEST_F(GameFileManagerTest, UnreadableSavesAreSetAsideBeforeAnythingOverwritesThem) {
+  makeConsoles();
+  setNow(2026, 3, 4, 5, 6, 7);
   writeFile(save(), "damaged");
   writeFile(backup(0), "damaged too");
-  EXPECT_FALSE(files().CheckSaveFileExist());
-  EXPECT_EQ(readFile(save()), "damaged");
+  writeFile(backup(1), encrypted("Marker|older"));
+  EXPECT_TRUE(files().CheckSaveFileExist());  // backup 1 restored over the save, which is kept first
+  EXPECT_EQ(readFile(save() + ".corrupt-20260304-050607"), "damaged");
   saveStore("fresh");
-  EXPECT_EQ(readFile(backup(1)), "damaged");
+  EXPECT_EQ(readFile(backup(0) + ".corrupt-20260304-050607"), "damaged too");
   EXPECT_EQ(decrypt(save()), "Marker|fresh");
+  EXPECT_EQ(decrypt(backup(1)), "Marker|older");  // the good save before, not the damaged file
+  EXPECT_EQ(files().KeptUnreadableFiles(),
+            (std::vector<std::string>{save() + ".corrupt-20260304-050607", backup(0) + ".corrupt-20260304-050607"}));
+  EXPECT_EQ(consoleLines("title"),
+            (std::vector<std::string>{"[SYS] Corrupt Local Save File...",
+                                      "[SYS] Unreadable Save Kept: qzvt_00.sav.corrupt-20260304-050607",
+                                      "[SYS] Backup Loaded...",
+                                      "[SYS] Unreadable Save Kept: qzvt_0.bkp.corrupt-20260304-050607"}));
+  EXPECT_TRUE(platform::Log::Contains(">>> Unreadable save " + save() + " kept as " + save() +
+                                      ".corrupt-20260304-050607"));
+  // The same bytes are kept once; later commits add nothing.
+  saveStore("again");
+  EXPECT_EQ(files().KeptUnreadableFiles().size(), 2u);
+}
+
+TEST_F(GameFileManagerTest, OnlyTheNewestUnreadableSavesAreKept) {
+  for (int i = 0; i < game::GameFileManager::kKeptUnreadableFiles + 3; ++i) {
+    setNow(2026, 3, 4, 5, 6, i);
+    writeFile(save(), "damaged " + std::to_string(i));
+    saveStore("x");
+  }
+  std::vector<std::string> kept = files().KeptUnreadableFiles();
+  ASSERT_EQ(kept.size(), static_cast<std::size_t>(game::GameFileManager::kKeptUnreadableFiles));
+  EXPECT_EQ(readFile(kept.front()), "damaged 10");
+  EXPECT_EQ(readFile(kept.back()), "damaged 3");
+}
+
+TEST_F(GameFileManagerTest, AKeptSaveIsRestoredWhenNothingElseOpens) {
+  makeConsoles();
+  writeFile(save() + ".corrupt-20260101-000000", encrypted("Marker|kept"));
+  writeFile(save(), "damaged");
+  writeFile(backup(0), "damaged too");
+  EXPECT_TRUE(files().CheckSaveFileExist());
+  EXPECT_EQ(decrypt(save()), "Marker|kept");
+  EXPECT_TRUE(exists(save() + ".corrupt-20260101-000000"));
+  std::vector<std::string> title = consoleLines("title");
+  ASSERT_FALSE(title.empty());
+  EXPECT_EQ(title.back(), "[SYS] Backup Loaded...");
 }
 
 TEST_F(GameFileManagerTest, LoadGameFromFile) {
@@ -170,6 +214,8 @@ TEST_F(GameFileManagerTest, SaveReportsToThePauseConsole) {
 
 TEST_F(GameFileManagerTest, AFailedWriteIsReportedAndKeepsTheOldFiles) {
   makeConsoles();
+  saveStore("first");
+  saveStore("second");
   saveStore("old");
   platform::Log::Clear();
   std::string target = save();
@@ -177,13 +223,63 @@ TEST_F(GameFileManagerTest, AFailedWriteIsReportedAndKeepsTheOldFiles) {
     return step == platform::File::WriteStep::Write && path == target;  // a full disk for the save file only
   });
   GameDataScript::playerData.SaveString("Marker", "new");
-  EXPECT_FALSE(files().SaveGameToLocalFile());
+  for (int i = 0; i < 3; ++i) EXPECT_FALSE(files().SaveGameToLocalFile());
   platform::File::SetFaultHook({});
+  // Failed writes rotate nothing: the whole history is still there.
   EXPECT_EQ(decrypt(save()), "Marker|old");
   EXPECT_EQ(decrypt(backup(0)), "Marker|old");
+  EXPECT_EQ(decrypt(backup(1)), "Marker|second");
+  EXPECT_EQ(decrypt(backup(2)), "Marker|first");
   EXPECT_TRUE(platform::Log::Contains(">>> Game Save Failed: " + save()));
   EXPECT_FALSE(platform::Log::Contains(">>> Game Saved: "));
-  EXPECT_EQ(consoleLines("pause"), (std::vector<std::string>{"[SYS] Game Save Failed"}));
+  EXPECT_EQ(consoleLines("pause"), (std::vector<std::string>(3, "[SYS] Game Save Failed")));
+}
+
+TEST_F(GameFileManagerTest, AFolderAtTheSavePathLoadsAndSavesThroughTheBackup) {
+  makeConsoles();
+  saveStore("before");
+  std::filesystem::remove(save());
+  std::filesystem::create_directory(save());
+  EXPECT_TRUE(files().CheckSaveFileExist());
+  files().ResetFileLoading();
+  files().LoadGameFromFile();
+  EXPECT_EQ(GameDataScript::playerData.GetString("Marker"), "before");
+  EXPECT_EQ(consoleLines("title"),
+            (std::vector<std::string>{"[SYS] Save File Blocked, Not A File...", "[SYS] Backup Loaded..."}));
+  EXPECT_TRUE(platform::Log::Contains(">>> Save file blocked: " + save() + " is not a file"));
+  // Saving goes on through the backups while the folder is in the way.
+  saveStore("after");
+  EXPECT_EQ(decrypt(backup(0)), "Marker|after");
+  EXPECT_EQ(decrypt(backup(1)), "Marker|before");
+  EXPECT_TRUE(std::filesystem::is_directory(save()));
+  GameDataScript::playerData = game::PlayerData();
+  GameDataScript::LoadGameData();
+  EXPECT_EQ(GameDataScript::playerData.GetString("Marker"), "after");
+}
+
+TEST_F(GameFileManagerTest, ADigestBesideEachSaveCatchesDamageThatStillDecrypts) {
+  makeConsoles();
+  saveStore("good");
+  for (const std::string& file : {save(), backup(0)}) {
+    ASSERT_TRUE(exists(game::GameFileManager::DigestFile(file))) << file;
+  }
+  // Damage that decodes to other valid content: the format check alone passes it.
+  writeFile(save(), encrypted("Marker|altered"));
+  EXPECT_TRUE(files().CheckSaveFileExist());
+  EXPECT_EQ(decrypt(save()), "Marker|good");
+  EXPECT_EQ(consoleLines("title").front(), "[SYS] Corrupt Local Save File...");
+  EXPECT_TRUE(platform::Log::Contains(">>> Save file does not match its digest: " + save()));
+  EXPECT_EQ(files().KeptUnreadableFiles().size(), 1u);
+
+  // A save without its digest (made elsewhere, or by an older build) loads as before.
+  writeFile(save(), encrypted("Marker|elsewhere"));
+  std::filesystem::remove(game::GameFileManager::DigestFile(save()));
+  platform::Log::Clear();
+  EXPECT_TRUE(files().CheckSaveFileExist());
+  files().ResetFileLoading();
+  files().LoadGameFromFile();
+  EXPECT_EQ(GameDataScript::playerData.GetString("Marker"), "elsewhere");
+  EXPECT_TRUE(consoleLines("title").empty());
 }
 
 TEST_F(GameFileManagerTest, NoPassPhraseMeansNoSave) {
@@ -205,10 +301,14 @@ TEST_F(GameFileManagerTest, DeletingFilesReportsHalfASecondLater) {
   makeConsoles();
   writeFile(backup(1), "x");
   writeFile(save(), "x");
+  writeFile(game::GameFileManager::DigestFile(save()), "x");
+  writeFile(game::GameFileManager::DigestFile(backup(1)), "x");
   GameDataScript::DeleteBackupData();
   GameDataScript::DeleteLocalData();
   EXPECT_FALSE(exists(backup(1)));
   EXPECT_FALSE(exists(save()));
+  EXPECT_FALSE(exists(game::GameFileManager::DigestFile(save())));
+  EXPECT_FALSE(exists(game::GameFileManager::DigestFile(backup(1))));
   EXPECT_TRUE(consoleLines("mini").empty());
   engine->RunSeconds(0.6f);
   EXPECT_EQ(consoleLines("mini"), (std::vector<std::string>{"1 Backup Deleted!", ">>> ", "Local Save Deleted!", ">>> "}));

@@ -9,7 +9,7 @@
 
 namespace platform {
 
-HC_REGISTER_MODULE(AnimationSystem, 300)
+HC_REGISTER_MODULE(AnimationSystem, Animation)
 
 AnimationSystem& AnimationSystem::current() {
   return *Engine::current().module<AnimationSystem>();

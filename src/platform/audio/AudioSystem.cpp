@@ -11,7 +11,7 @@
 
 namespace platform {
 
-HC_REGISTER_MODULE(AudioSystem, 400)
+HC_REGISTER_MODULE(AudioSystem, Audio)
 
 AudioSystem& AudioSystem::current() { return *Engine::current().module<AudioSystem>(); }
 

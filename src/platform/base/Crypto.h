@@ -1,5 +1,5 @@
-// Save-file cryptography: DES-CBC with PKCS#7 padding, PBKDF2-HMAC-SHA1 and
-// secure random bytes. Failures come back as values with a readable reason.
+// Save-file cryptography: DES-CBC with PKCS#7 padding, PBKDF2-HMAC-SHA1,
+// SHA-256 digests and secure random bytes. Failures come back as values with a readable reason.
 #pragma once
 #include <cstddef>
 #include <string>
@@ -30,6 +30,9 @@ CryptoResult DesCbcDecrypt(ByteView key, ByteView iv, ByteView ciphertext);
 // RFC 2898 PBKDF2 with HMAC-SHA1 over the password's bytes.
 CryptoResult Pbkdf2HmacSha1(std::string_view password, ByteView salt, int iterations,
                             std::size_t keyLength);
+
+// SHA-256 of the bytes as 64 lower-case hex digits; empty if the digest failed.
+std::string Sha256Hex(std::string_view bytes);
 
 // Bytes from the system's cryptographic random source.
 CryptoResult RandomBytes(std::size_t count);

@@ -7,7 +7,7 @@
 
 namespace platform {
 
-HC_REGISTER_MODULE(CameraRigs, 900)
+HC_REGISTER_MODULE(CameraRigs, CameraRigs)
 
 void CameraRigs::add(OrbitRig& rig) {
   if (std::find(rigs_.begin(), rigs_.end(), &rig) == rigs_.end()) rigs_.emplace_back(&rig);

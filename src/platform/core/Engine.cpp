@@ -1,8 +1,10 @@
 #include "platform/core/Engine.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
-#include <map>
+#include <cstdio>
+#include <cstdlib>
 #include "platform/core/Log.h"
 #include "platform/core/Transform.h"
 
@@ -11,12 +13,14 @@ namespace platform {
 namespace {
 Engine* currentEngine = nullptr;
 
-std::multimap<int, ModuleFactory>& moduleFactories() {
-  static std::multimap<int, ModuleFactory> m;
-  return m;
+constexpr size_t slotCount = static_cast<size_t>(ModuleSlot::Count);
+
+std::array<ModuleFactory, slotCount>& moduleFactories() {
+  static std::array<ModuleFactory, slotCount> factories;
+  return factories;
 }
 
-constexpr uint32_t phaseBits[3] = {HookFixedUpdate, HookUpdate, HookLateUpdate};
+constexpr uint32_t phaseBits[] = {HookFixedUpdate, HookUpdate, HookLateUpdate};
 
 bool runsBefore(const Component* a, const Component* b) {
   int oa = a->type().executionOrder, ob = b->type().executionOrder;
@@ -24,14 +28,45 @@ bool runsBefore(const Component* a, const Component* b) {
 }
 }  // namespace
 
-void RegisterEngineModule(int priority, ModuleFactory factory) {
-  moduleFactories().emplace(priority, std::move(factory));
+void RegisterEngineModule(ModuleSlot slot, ModuleFactory factory) {
+  const auto index = static_cast<size_t>(slot);
+  if (index >= slotCount || moduleFactories()[index]) {
+    // Runs from static initialisers, before any log exists.
+    std::fprintf(stderr, "engine module slot %s registered twice or out of range\n", ModuleSlotName(slot));
+    std::abort();
+  }
+  moduleFactories()[index] = std::move(factory);
+}
+
+const char* ModuleSlotName(ModuleSlot slot) {
+  static constexpr const char* names[] = {"Input",     "Vehicles",      "Physics",    "VehicleReadback",
+                                          "Particles", "Tweens",        "Animation",  "Navigation",
+                                          "Audio",     "Render",        "CameraRigs", "CloudServices",
+                                          "MobileAds"};
+  static_assert(std::size(names) == slotCount);
+  const auto index = static_cast<size_t>(slot);
+  return index < slotCount ? names[index] : "?";
+}
+
+const char* FrameStepName(FrameStep step) {
+  static constexpr const char* names[] = {
+      "FrameBegin", "Start",      "FixedUpdate",      "FixedStep",          "FixedRoutines",
+      "Update",     "Routines",   "Tweens",           "Animate",            "LateUpdate",
+      "ModuleLateUpdate",         "EndOfFrameRoutines", "EndOfFrame",       "Destroy",
+      "SceneChange"};
+  static_assert(std::size(names) == static_cast<size_t>(FrameStep::SceneChange) + 1);
+  const auto index = static_cast<size_t>(step);
+  return index < std::size(names) ? names[index] : "?";
 }
 
 Engine::Engine() {
   previous_ = currentEngine;
   currentEngine = this;
-  for (auto& [priority, factory] : moduleFactories()) modules_.push_back(factory());
+  for (size_t i = 0; i < slotCount; ++i) {
+    if (!moduleFactories()[i]) continue;
+    modules_.push_back(moduleFactories()[i]());
+    modules_.back()->slot_ = static_cast<ModuleSlot>(i);
+  }
 }
 
 Engine::~Engine() {
@@ -108,13 +143,29 @@ void Engine::disableComponent(Component& c) {
   c.OnDisable();
 }
 
-void Engine::AwakeObject(GameObject& go) {
+void Engine::AwakeObject(GameObject& go) { AwakeObjects({&go}); }
+
+namespace {
+void collectAsleep(GameObject& go, std::vector<Ref<Component>>& out) {
   if (!go.activeInHierarchy()) return;
-  for (size_t i = 0; i < go.components_.size(); ++i) {
-    Component& c = *go.components_[i];
-    if (!c.awoken_ && !c.destroyPending_) awakeComponent(c);
+  for (Component* c : go.GetComponents<Component>()) out.emplace_back(c);
+  for (GameObject* child : go.childObjects()) collectAsleep(*child, out);
+}
+}  // namespace
+
+// Across all the objects a load made, Awake runs by execution order and then
+// by creation order, like every other phase; a component that an earlier
+// Awake deactivated or destroyed is not woken.
+void Engine::AwakeObjects(const std::vector<GameObject*>& roots) {
+  std::vector<Ref<Component>> asleep;
+  for (GameObject* root : roots)
+    if (root) collectAsleep(*root, asleep);
+  std::stable_sort(asleep.begin(), asleep.end(),
+                   [](const Ref<Component>& a, const Ref<Component>& b) { return runsBefore(a.get(), b.get()); });
+  for (const Ref<Component>& ref : asleep) {
+    Component* c = ref.get();
+    if (c && !c->awoken_ && !c->destroyPending_ && c->gameObject().activeInHierarchy()) awakeComponent(*c);
   }
-  for (GameObject* child : go.childObjects()) AwakeObject(*child);
 }
 
 void Engine::Destroy(Object* target, float delaySeconds) {
@@ -252,7 +303,7 @@ void Engine::mergePending() {
   pending.swap(pendingPhase_);
   for (Component* c : pending) {
     if (c->isDestroyed()) continue;
-    for (int p = 0; p < 3; ++p) {
+    for (int p = 0; p < phaseCount; ++p) {
       if (!(c->type().hooks & phaseBits[p])) continue;
       auto& list = phaseLists_[p];
       if (list.empty() || runsBefore(list.back(), c))
@@ -284,9 +335,9 @@ void Engine::runStarts() {
   startPending_.swap(waiting);
 }
 
-void Engine::runPhase(int phase) {
+void Engine::runPhase(Phase phase) {
   mergePending();
-  auto& list = phaseLists_[phase];
+  auto& list = phaseLists_[static_cast<int>(phase)];
   const size_t n = list.size();  // components added during the phase wait for the next frame
   auto run = [&](auto call) {
     for (size_t i = 0; i < n; ++i) {
@@ -297,9 +348,9 @@ void Engine::runPhase(int phase) {
   };
   // A direct virtual call per phase: a member-pointer call costs more in the hot loop.
   switch (phase) {
-    case 0: run([](Component* c) { c->FixedUpdate(); }); break;
-    case 1: run([](Component* c) { c->Update(); }); break;
-    default: run([](Component* c) { c->LateUpdate(); }); break;
+    case Phase::FixedUpdate: run([](Component* c) { c->FixedUpdate(); }); break;
+    case Phase::Update: run([](Component* c) { c->Update(); }); break;
+    case Phase::LateUpdate: run([](Component* c) { c->LateUpdate(); }); break;
   }
 }
 
@@ -315,7 +366,10 @@ void Engine::Frame() {
   t.realtimeSinceStartup += frameTime_;
   routines_.setClocks(t.time, t.unscaledTime);
 
-  for (auto& m : modules_) m->onFrameBegin();
+  runHook(FrameStep::FrameBegin, [](EngineModule& m) { m.onFrameBegin(); });
+  // Start before the fixed steps too: a component never gets FixedUpdate
+  // before its Start.
+  mark(FrameStep::Start);
   runStarts();
 
   // Fixed steps catch up with scaled time; at time scale 0 there are none.
@@ -325,25 +379,36 @@ void Engine::Frame() {
     t.inFixedTimeStep = true;
     const float frameDelta = t.deltaTime;
     t.deltaTime = t.fixedDeltaTime;
-    runPhase(0);
-    for (auto& m : modules_) m->onFixedStep(t.fixedDeltaTime);
+    mark(FrameStep::FixedUpdate);
+    runPhase(Phase::FixedUpdate);
+    const float step = t.fixedDeltaTime;
+    runHook(FrameStep::FixedStep, [step](EngineModule& m) { m.onFixedStep(step); });
+    mark(FrameStep::FixedRoutines);
     routines_.runFixedStep();
     t.deltaTime = frameDelta;
     t.inFixedTimeStep = false;
   }
 
+  // Components made during the fixed steps start before their first Update.
+  mark(FrameStep::Start);
   runStarts();
-  runPhase(1);
+  mark(FrameStep::Update);
+  runPhase(Phase::Update);
+  mark(FrameStep::Routines);
   routines_.runDue();
-  for (auto& m : modules_) m->onTweens();
-  for (auto& m : modules_) m->onAnimate();
-  runPhase(2);
-  for (auto& m : modules_) m->onLateUpdate();
+  runHook(FrameStep::Tweens, [](EngineModule& m) { m.onTweens(); });
+  runHook(FrameStep::Animate, [](EngineModule& m) { m.onAnimate(); });
+  mark(FrameStep::LateUpdate);
+  runPhase(Phase::LateUpdate);
+  runHook(FrameStep::ModuleLateUpdate, [](EngineModule& m) { m.onLateUpdate(); });
 
+  mark(FrameStep::EndOfFrameRoutines);
   routines_.runEndOfFrame();
-  for (auto& m : modules_) m->onEndOfFrame();
+  runHook(FrameStep::EndOfFrame, [](EngineModule& m) { m.onEndOfFrame(); });
   inFrame_ = false;
+  mark(FrameStep::Destroy);
   processDestroys();
+  mark(FrameStep::SceneChange);
   scenes_.endOfFrame();
 }
 

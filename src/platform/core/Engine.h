@@ -48,7 +48,10 @@ class Engine {
   // and then wakes the objects it made.
   void setAwakeSuspended(bool s) { awakeSuspended_ = s; }
   bool awakeSuspended() const { return awakeSuspended_; }
-  void AwakeObject(GameObject& go);  // the object and its subtree, in order
+  // Wakes the object and its subtree, or several subtrees together, by
+  // execution order and then creation order.
+  void AwakeObject(GameObject& go);
+  void AwakeObjects(const std::vector<GameObject*>& roots);
   void Destroy(Object* target, float delaySeconds = 0);
   void DestroyImmediate(Object* target);
 
@@ -66,6 +69,11 @@ class Engine {
   }
   const std::vector<std::unique_ptr<EngineModule>>& modules() const { return modules_; }
 
+  // Reports every step of the frame as it runs, with the module whose hook
+  // runs (null for the engine's own steps). Tests use it to pin the order.
+  using FrameTrace = std::function<void(FrameStep, const EngineModule*)>;
+  void setFrameTrace(FrameTrace trace) { trace_ = std::move(trace); }
+
   void broadcastFocus(bool focused);
 
   // Engine internals used by GameObject and Component.
@@ -77,8 +85,21 @@ class Engine {
   void unloadSceneObjects(int sceneIndex);  // destroys now (end of frame only)
 
  private:
+  enum class Phase { FixedUpdate, Update, LateUpdate };
+  static constexpr int phaseCount = 3;
+
   void runStarts();
-  void runPhase(int phase);
+  void runPhase(Phase phase);
+  void mark(FrameStep step) {
+    if (trace_) trace_(step, nullptr);
+  }
+  template <class Call>
+  void runHook(FrameStep step, Call call) {
+    for (auto& m : modules_) {
+      if (trace_) trace_(step, m.get());
+      call(*m);
+    }
+  }
   void mergePending();
   void processDestroys();
   void destroyNow(GameObject& go);
@@ -90,7 +111,7 @@ class Engine {
   RoutineScheduler routines_;
   SceneManager scenes_;
   std::vector<std::unique_ptr<GameObject>> objects_;
-  std::vector<Component*> phaseLists_[3];  // FixedUpdate, Update, LateUpdate
+  std::vector<Component*> phaseLists_[phaseCount];  // by Phase
   std::vector<Component*> pendingPhase_;
   std::vector<Component*> startPending_;
   std::vector<Ref<Object>> destroyQueue_;
@@ -101,6 +122,7 @@ class Engine {
   std::vector<Delayed> delayedDestroys_;
   std::vector<std::unique_ptr<EngineModule>> modules_;
   std::unordered_map<std::type_index, EngineModule*> moduleIndex_;
+  FrameTrace trace_;
   Engine* previous_ = nullptr;
   uint64_t creationSeq_ = 0;
   bool awakeSuspended_ = false;

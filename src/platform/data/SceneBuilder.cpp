@@ -346,7 +346,7 @@ void SceneBuilder::finish() {
   refs_.clear();
   Engine& engine = Engine::current();
   engine.setAwakeSuspended(false);
-  for (GameObject* root : roots_) engine.AwakeObject(*root);
+  engine.AwakeObjects(roots_);
 }
 
 void SceneBuilder::rollback() {

@@ -8,7 +8,7 @@
 
 namespace platform {
 
-HC_REGISTER_MODULE(ParticleSimulator, 200)
+HC_REGISTER_MODULE(ParticleSimulator, Particles)
 
 ParticleSimulator& ParticleSimulator::current() { return *Engine::current().module<ParticleSimulator>(); }
 

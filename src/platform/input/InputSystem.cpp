@@ -11,7 +11,7 @@
 namespace platform {
 
 // Early, so everything else in the frame sees this frame's input.
-HC_REGISTER_MODULE(InputSystem, 10)
+HC_REGISTER_MODULE(InputSystem, Input)
 
 InputSystem::InputSystem() : keyEdges_(static_cast<size_t>(KeyCode::Count)) {}
 InputSystem::~InputSystem() = default;

@@ -37,7 +37,7 @@ void prune(std::vector<Ref<F>>& list) {
 }
 }  // namespace
 
-HC_REGISTER_MODULE(NavWorld, 300)
+HC_REGISTER_MODULE(NavWorld, Navigation)
 
 NavWorld::NavWorld() : filter_(std::make_unique<dtQueryFilter>()) {}
 

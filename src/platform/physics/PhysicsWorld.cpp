@@ -18,7 +18,7 @@
 
 namespace platform {
 
-HC_REGISTER_MODULE(PhysicsWorld, 100)
+HC_REGISTER_MODULE(PhysicsWorld, Physics)
 
 namespace detail {
 

@@ -11,7 +11,7 @@
 
 namespace platform {
 
-HC_REGISTER_MODULE(RenderSystem, 450)
+HC_REGISTER_MODULE(RenderSystem, Render)
 
 RenderSystem& RenderSystem::current() { return *Engine::current().module<RenderSystem>(); }
 

@@ -11,7 +11,7 @@
 
 namespace platform {
 
-HC_REGISTER_MODULE(CloudServices, 900)
+HC_REGISTER_MODULE(CloudServices, CloudServices)
 
 namespace {
 
@@ -78,14 +78,27 @@ bool conflictWins(ConflictPolicy policy, const CloudRecord& current, const Cloud
   return false;
 }
 
+// Sets aside a record that does not check out (metadata that is not a record,
+// data missing or not matching its size and digest): the name then opens as a
+// new record, so the next commit mends it instead of being blocked by it.
+StoreResult checkedRecord(CloudStore& store, const std::string& name, bool conflict, CloudRecord& out) {
+  StoreResult r = conflict ? store.readConflict(name, out) : store.readRecord(name, out);
+  if (r == StoreResult::Ok && !conflict) {
+    std::string bytes;
+    r = store.readData(name, out, bytes);
+  }
+  if (r != StoreResult::Corrupt) return r;
+  return store.setAside(name, conflict) ? StoreResult::Missing : StoreResult::IoError;
+}
+
 // Settles an unmerged commit, then reads the account copy; a saved game the
 // account does not hold yet opens as an empty record.
 CloudStatus openRecord(CloudStore& store, const std::string& name, ConflictPolicy policy, CloudRecord& out) {
   CloudRecord current, other;
-  StoreResult mine = store.readRecord(name, current);
-  StoreResult theirs = store.readConflict(name, other);
-  if (mine == StoreResult::Corrupt || mine == StoreResult::IoError) return statusOf(mine);
-  if (theirs == StoreResult::Corrupt || theirs == StoreResult::IoError) return statusOf(theirs);
+  StoreResult mine = checkedRecord(store, name, false, current);
+  if (mine == StoreResult::IoError) return statusOf(mine);
+  StoreResult theirs = checkedRecord(store, name, true, other);
+  if (theirs == StoreResult::IoError) return statusOf(theirs);
   if (theirs == StoreResult::Ok) {
     bool promote = mine == StoreResult::Missing || conflictWins(policy, current, other);
     Log::Info(std::string("Cloud: conflict on ") + name + " settled, keeping the " +

@@ -1,11 +1,13 @@
 // Reading and writing the cloud account folder; every file is checked before use.
 #include "platform/services/CloudStore.h"
 
-#include <openssl/evp.h>
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <nlohmann/json.hpp>
 #include <system_error>
+#include "platform/base/Crypto.h"
 #include "platform/core/Log.h"
 #include "platform/services/Files.h"
 
@@ -22,19 +24,6 @@ constexpr std::size_t kDataNameLength = 5 + 16;  // "data-" and 16 hex digits
 
 bool isLowerHex(const std::string& s) {
   return s.find_first_not_of("0123456789abcdef") == std::string::npos;
-}
-
-std::string sha256Hex(const std::string& bytes) {
-  unsigned char digest[EVP_MAX_MD_SIZE];
-  unsigned int length = 0;
-  if (EVP_Digest(bytes.data(), bytes.size(), digest, &length, EVP_sha256(), nullptr) != 1) return "";
-  static const char* hex = "0123456789abcdef";
-  std::string out;
-  for (unsigned int i = 0; i < length; ++i) {
-    out += hex[digest[i] >> 4];
-    out += hex[digest[i] & 15];
-  }
-  return out;
 }
 
 bool validDataName(const std::string& name) {
@@ -127,14 +116,14 @@ StoreResult CloudStore::readData(const std::string& name, const CloudRecord& rec
   if (!File::Exists(path)) return StoreResult::Corrupt;
   auto text = File::ReadAllText(path);
   if (!text) return StoreResult::IoError;
-  if (text->size() != record.size || sha256Hex(*text) != record.sha256) return StoreResult::Corrupt;
+  if (text->size() != record.size || base::Sha256Hex(*text) != record.sha256) return StoreResult::Corrupt;
   bytes = std::move(*text);
   return StoreResult::Ok;
 }
 
 bool CloudStore::writeRecord(const std::string& name, CloudRecord& record, const std::string& bytes) {
   const std::string dir = recordDir(name);
-  record.sha256 = sha256Hex(bytes);
+  record.sha256 = base::Sha256Hex(bytes);
   if (record.sha256.empty()) {
     Log::Error("Cannot hash the saved game " + name);
     return false;
@@ -175,6 +164,34 @@ bool CloudStore::removeRecord(const std::string& name) {
   std::error_code ec;
   fs::remove_all(dir, ec);
   if (ec) Log::Warning("Cloud folder " + dir + " not fully removed: " + ec.message());
+  return true;
+}
+
+bool CloudStore::setAside(const std::string& name, bool conflictOnly) {
+  const std::string from = recordDir(name) + (conflictOnly ? std::string("/") + kConflict : "");
+  const std::string damaged = root_ + "/damaged";
+  if (!ensureFolder(damaged)) return false;
+  const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(
+                           std::chrono::system_clock::now().time_since_epoch()).count();
+  std::string target = damaged + "/" + name + (conflictOnly ? "-conflict-" : "-") + std::to_string(seconds);
+  std::error_code ec;
+  for (int n = 2; fs::exists(fs::symlink_status(target, ec)); ++n)
+    target = damaged + "/" + name + (conflictOnly ? "-conflict-" : "-") + std::to_string(seconds) + "-" + std::to_string(n);
+  fs::rename(from, target, ec);
+  if (ec) {
+    Log::Error("Cloud: cannot set the damaged record " + from + " aside: " + ec.message());
+    return false;
+  }
+  Log::Warning("Cloud: the record " + name + (conflictOnly ? " (conflict copy)" : "") +
+               " does not check out; kept as " + target);
+  // The oldest go first; the names end in their time.
+  std::vector<std::pair<fs::file_time_type, fs::path>> kept;
+  for (auto it = fs::directory_iterator(damaged, ec); !ec && it != fs::directory_iterator(); it.increment(ec)) {
+    std::error_code timeError;
+    kept.emplace_back(fs::last_write_time(it->path(), timeError), it->path());
+  }
+  std::sort(kept.begin(), kept.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+  for (std::size_t i = kKeptDamaged; i < kept.size(); ++i) fs::remove_all(kept[i].second, ec);
   return true;
 }
 

@@ -3,6 +3,8 @@
 //                                  the name, size and SHA-256 of its data file
 //   saves/<name>/data-<hash>       the saved game's bytes
 //   saves/<name>/conflict/...      the same pair, another device's unmerged commit
+//   damaged/<name>-<time>/...      records that did not check out, set aside
+//                                  (the newest few are kept)
 //   achievements.json              {"id": {"unlocked": bool, "steps": int}}
 //   leaderboards.json              {"board": best score}
 // A commit writes the new data file first and the metadata last, so the metadata
@@ -47,6 +49,10 @@ class CloudStore {
   bool promoteConflict(const std::string& name);
   bool dropConflict(const std::string& name);
   bool removeRecord(const std::string& name);
+  // Moves a damaged record (or only its conflict copy) out of the way, so the
+  // name opens as a new record that the next commit fills.
+  bool setAside(const std::string& name, bool conflictOnly);
+  static constexpr int kKeptDamaged = 8;
 
   StoreResult readAchievements(std::map<std::string, CloudAchievement>& out) const;
   bool writeAchievements(const std::map<std::string, CloudAchievement>& all);

@@ -2,6 +2,7 @@
 #include "platform/services/Files.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <unistd.h>
 #include <atomic>
 #include <cerrno>
@@ -9,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <algorithm>
 #include <system_error>
 #include "platform/core/Log.h"
 
@@ -46,6 +48,21 @@ std::string tempPathFor(const std::string& target) {
   name.append(".tmp-").append(std::to_string(::getpid())).append("-").append(std::to_string(++counter));
   return (p.parent_path() / name).string();
 }
+
+// ".<target name>.tmp-<pid>-<n>": the pid of the writer, or nothing when `name` is not one.
+std::optional<long> tempWriterPid(const std::string& name) {
+  const std::size_t mark = name.rfind(".tmp-");
+  if (name.size() < 2 || name[0] != '.' || mark == std::string::npos || mark < 2) return std::nullopt;
+  const std::string rest = name.substr(mark + 5);
+  const std::size_t dash = rest.find('-');
+  if (dash == std::string::npos || dash == 0 || dash + 1 == rest.size()) return std::nullopt;
+  if (rest.find_first_not_of("0123456789-") != std::string::npos || rest.find('-', dash + 1) != std::string::npos)
+    return std::nullopt;
+  if (dash > 9) return std::nullopt;
+  return std::stol(rest.substr(0, dash));
+}
+
+bool processRunning(long pid) { return pid == ::getpid() || ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM; }
 
 bool writeFully(int fd, std::string_view text) {
   const char* data = text.data();
@@ -140,6 +157,51 @@ bool File::Copy(const std::string& from, const std::string& to, bool overwrite) 
   auto bytes = ReadAllText(from);
   if (!bytes) return false;
   return WriteAllText(to, *bytes);
+}
+
+bool File::IsBlocked(const std::string& path) {
+  std::error_code ec;
+  auto status = fs::symlink_status(path, ec);
+  if (ec || status.type() == fs::file_type::not_found) return false;
+  return !fs::is_regular_file(path, ec);
+}
+
+std::vector<std::string> File::ListFiles(const std::string& folder) {
+  std::vector<std::string> names;
+  std::error_code ec;
+  for (auto it = fs::directory_iterator(folder, ec); !ec && it != fs::directory_iterator(); it.increment(ec)) {
+    std::error_code typeError;
+    if (it->is_regular_file(typeError)) names.push_back(it->path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+int File::RemoveStaleTempFiles(const std::string& folder, bool recursive) {
+  std::vector<fs::path> stale;
+  auto consider = [&stale](const fs::directory_entry& entry) {
+    std::error_code typeError;
+    if (entry.is_symlink(typeError) || !entry.is_regular_file(typeError)) return;
+    std::optional<long> pid = tempWriterPid(entry.path().filename().string());
+    if (pid && !processRunning(*pid)) stale.push_back(entry.path());
+  };
+  std::error_code ec;
+  if (recursive) {
+    for (auto it = fs::recursive_directory_iterator(folder, ec); !ec && it != fs::recursive_directory_iterator();
+         it.increment(ec))
+      consider(*it);
+  } else {
+    for (auto it = fs::directory_iterator(folder, ec); !ec && it != fs::directory_iterator(); it.increment(ec))
+      consider(*it);
+  }
+  int removed = 0;
+  for (const fs::path& path : stale) {
+    std::error_code removeError;
+    if (!fs::remove(path, removeError)) continue;
+    ++removed;
+    Log::Info("Removed a leftover of an interrupted write: " + path.string());
+  }
+  return removed;
 }
 
 bool File::Delete(const std::string& path) {

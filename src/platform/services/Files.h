@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace platform {
 
@@ -16,6 +17,14 @@ class File {
   static bool Exists(const std::string& path);
   // Byte-exact copy, written atomically. Without `overwrite` an existing target fails.
   static bool Copy(const std::string& from, const std::string& to, bool overwrite);
+  // True when something that is not a regular file (a folder, a socket, ...) is at `path`.
+  static bool IsBlocked(const std::string& path);
+  // Names of the regular files directly in `folder`, sorted; none when it cannot be read.
+  static std::vector<std::string> ListFiles(const std::string& folder);
+  // Removes the temporary files of writes that a crash or kill cut short, in
+  // `folder` (and its subfolders when `recursive`): only names this class makes,
+  // and only those of processes no longer running. Returns how many went.
+  static int RemoveStaleTempFiles(const std::string& folder, bool recursive);
   // True when no file is left at `path`; a missing file is not an error.
   static bool Delete(const std::string& path);
   // The file's bytes as they are; nothing when it is missing or unreadable.

@@ -9,7 +9,7 @@
 
 namespace platform {
 
-HC_REGISTER_MODULE(MobileAds, 910)
+HC_REGISTER_MODULE(MobileAds, MobileAds)
 
 namespace {
 

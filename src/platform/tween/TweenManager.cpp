@@ -10,7 +10,7 @@
 
 namespace platform {
 
-HC_REGISTER_MODULE(TweenManager, 200)
+HC_REGISTER_MODULE(TweenManager, Tweens)
 
 namespace {
 // Slerp that keeps going past its ends, so back and elastic curves overshoot rotations too.

@@ -10,8 +10,8 @@
 namespace platform {
 
 // The physics module steps at priority 100.
-HC_REGISTER_MODULE(VehicleSystem, 90)
-HC_REGISTER_MODULE(VehicleReadback, 110)
+HC_REGISTER_MODULE(VehicleSystem, Vehicles)
+HC_REGISTER_MODULE(VehicleReadback, VehicleReadback)
 
 namespace {
 template <class T>

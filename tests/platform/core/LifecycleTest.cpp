@@ -197,5 +197,43 @@ TEST_F(LifecycleTest, TwoComponentsOnOneObjectRunInTheOrderAdded) {
   EXPECT_EQ(tr::take(), "start:X start:Y start:X X Y X");
 }
 
+// Awake across the objects of one load follows execution order too.
+class Waker : public Component {
+  HC_COMPONENT(Waker, Component)
+  void Awake() override { tr::add("awake:" + gameObject().name()); }
+};
+HC_REGISTER_COMPONENT(Waker)
+
+class EarlyWaker : public Waker {
+  HC_COMPONENT(EarlyWaker, Waker)
+  static void Register(TypeBuilder<EarlyWaker>& t) { t.order(-1000); }
+  void Awake() override {
+    Waker::Awake();
+    if (GameObject* victim = GameObject::Find("sleeper")) victim->SetActive(false);
+  }
+};
+HC_REGISTER_COMPONENT(EarlyWaker)
+
+TEST_F(LifecycleTest, AwakeRunsByTypeOrderAcrossObjectsThenCreationOrder) {
+  engine.setAwakeSuspended(true);
+  GameObject& first = engine.CreateObject("first");
+  first.AddComponent<Waker>();
+  GameObject& child = engine.CreateObject("child", &first.transform());
+  child.AddComponent<Waker>();
+  GameObject& sleeper = engine.CreateObject("sleeper");
+  sleeper.AddComponent<Waker>();
+  GameObject& last = engine.CreateObject("last");
+  last.AddComponent<Waker>();
+  GameObject& early = engine.CreateObject("early", &last.transform());
+  early.AddComponent<EarlyWaker>();
+  engine.setAwakeSuspended(false);
+  engine.AwakeObjects(engine.rootObjects());
+  // The early type wakes first although it was made last; what it switched
+  // off before its turn is not woken.
+  EXPECT_EQ(tr::take(), "awake:early awake:first awake:child awake:last");
+  sleeper.SetActive(true);
+  EXPECT_EQ(tr::take(), "awake:sleeper");
+}
+
 }  // namespace
 }  // namespace platform

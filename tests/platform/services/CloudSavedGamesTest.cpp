@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <functional>
 #include "CloudTestUtil.h"
+#include "platform/services/CloudStore.h"
 
 namespace platform {
 namespace {
@@ -161,30 +162,37 @@ TEST_F(CloudTest, BadRequestsAreRefusedAsBadInput) {
   EXPECT_FALSE(fs::exists(cloud.path() + "/escape"));
 }
 
-TEST_F(CloudTest, BadOrTruncatedAccountDataIsAFailedRequest) {
+TEST_F(CloudTest, BadOrTruncatedAccountDataFailsTheReadAndIsSetAsideByTheNextOpen) {
   ASSERT_TRUE(signIn().value);
   const std::string meta = recordDir("qzvt_00.sav") + "/meta.json";
   const struct {
     const char* damage;
     std::function<void(const std::string& dir)> apply;
-    CloudStatus open, read;
+    CloudStatus read;
+    bool setAside;
   } cases[] = {
-      {"data truncated", [](const std::string& d) { fs::resize_file(dataFileOf(d), 3); }, CloudStatus::Success,
-       CloudStatus::CorruptData},
+      {"data truncated", [](const std::string& d) { fs::resize_file(dataFileOf(d), 3); }, CloudStatus::CorruptData,
+       true},
       {"data altered",
        [](const std::string& d) { ASSERT_TRUE(File::WriteAllText(dataFileOf(d), "same size, not same!!")); },
-       CloudStatus::Success, CloudStatus::CorruptData},
-      {"data missing", [](const std::string& d) { fs::remove(dataFileOf(d)); }, CloudStatus::Success,
-       CloudStatus::CorruptData},
+       CloudStatus::CorruptData, true},
+      {"data missing", [](const std::string& d) { fs::remove(dataFileOf(d)); }, CloudStatus::CorruptData, true},
+      {"data is a folder",
+       [](const std::string& d) {
+         std::string data = dataFileOf(d);
+         fs::remove(data);
+         fs::create_directory(data);
+       },
+       CloudStatus::CorruptData, true},
       {"metadata not JSON", [&](const std::string&) { ASSERT_TRUE(File::WriteAllText(meta, "{\"descr")); },
-       CloudStatus::CorruptData, CloudStatus::CorruptData},
+       CloudStatus::CorruptData, true},
       {"metadata empty", [&](const std::string&) { ASSERT_TRUE(File::WriteAllText(meta, "")); },
-       CloudStatus::CorruptData, CloudStatus::CorruptData},
+       CloudStatus::CorruptData, true},
       {"metadata wrong types",
        [&](const std::string&) {
          ASSERT_TRUE(File::WriteAllText(meta, "{\"description\": 5, \"playedTime\": \"long\"}"));
        },
-       CloudStatus::CorruptData, CloudStatus::CorruptData},
+       CloudStatus::CorruptData, true},
       {"metadata names a path",
        [&](const std::string&) {
          auto text = *File::ReadAllText(meta);
@@ -192,25 +200,45 @@ TEST_F(CloudTest, BadOrTruncatedAccountDataIsAFailedRequest) {
          ASSERT_TRUE(File::WriteAllText(meta, text.substr(0, at) + "../../../x\"" +
                                                   text.substr(text.find('"', at) + 1)));
        },
-       CloudStatus::CorruptData, CloudStatus::CorruptData},
-      {"metadata missing", [&](const std::string&) { fs::remove(meta); }, CloudStatus::Success,
-       CloudStatus::Success},
+       CloudStatus::CorruptData, true},
+      {"metadata missing", [&](const std::string&) { fs::remove(meta); }, CloudStatus::Success, false},
   };
+  int damagedBefore = 0;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.damage);
     auto game = store("qzvt_00.sav", "twenty-one bytes long", "Hollow Circuit = x", 7);
     c.apply(recordDir("qzvt_00.sav"));
-    EXPECT_EQ(open("qzvt_00.sav").status, c.open);
     auto [status, bytes] = read(game);
     EXPECT_EQ(status, c.read);
     if (status != CloudStatus::Success) {
       EXPECT_TRUE(bytes.empty());
     }
+    // The open keeps the damaged record aside and answers a new, empty one.
+    auto opened = open("qzvt_00.sav");
+    ASSERT_EQ(opened.status, CloudStatus::Success);
+    EXPECT_EQ(opened.game.description, "");
+    int damaged = 0;
+    if (fs::exists(cloud.path() + "/damaged"))
+      for ([[maybe_unused]] auto& e : fs::directory_iterator(cloud.path() + "/damaged")) ++damaged;
+    EXPECT_EQ(damaged, damagedBefore + (c.setAside ? 1 : 0));
+    damagedBefore = damaged;
     // A new commit mends the record.
-    auto mended = commit(game, "fresh", "Hollow Circuit = y", 8);
+    auto mended = commit(opened.game, "fresh", "Hollow Circuit = y", 8);
     ASSERT_EQ(mended.status, CloudStatus::Success);
     EXPECT_EQ(read(mended.game), std::make_pair(CloudStatus::Success, std::string("fresh")));
   }
+}
+
+TEST_F(CloudTest, OnlyTheNewestDamagedRecordsAreKept) {
+  ASSERT_TRUE(signIn().value);
+  for (int i = 0; i < CloudStore::kKeptDamaged + 3; ++i) {
+    store("qzvt_00.sav", "data " + std::to_string(i), "Hollow Circuit = x", 1);
+    ASSERT_TRUE(File::WriteAllText(recordDir("qzvt_00.sav") + "/meta.json", "broken"));
+    ASSERT_EQ(open("qzvt_00.sav").status, CloudStatus::Success);
+  }
+  int kept = 0;
+  for ([[maybe_unused]] auto& e : fs::directory_iterator(cloud.path() + "/damaged")) ++kept;
+  EXPECT_EQ(kept, CloudStore::kKeptDamaged);
 }
 
 TEST_F(CloudTest, OpenSettlesAConflictByThePolicy) {
@@ -263,9 +291,14 @@ TEST_F(CloudTest, ConflictWithoutAnAccountCopyOrWithBadDataIsHandled) {
   ASSERT_EQ(opened.status, CloudStatus::Success);
   EXPECT_EQ(read(opened.game).second, "other copy");
 
+  // A damaged conflict copy is set aside; the account copy stays.
   fs::create_directories(recordDir("qzvt_00.sav") + "/conflict");
   ASSERT_TRUE(File::WriteAllText(recordDir("qzvt_00.sav") + "/conflict/meta.json", "[]"));
-  EXPECT_EQ(open("qzvt_00.sav").status, CloudStatus::CorruptData);
+  opened = open("qzvt_00.sav");
+  ASSERT_EQ(opened.status, CloudStatus::Success);
+  EXPECT_EQ(read(opened.game).second, "other copy");
+  EXPECT_FALSE(fs::exists(recordDir("qzvt_00.sav") + "/conflict"));
+  EXPECT_TRUE(fs::exists(cloud.path() + "/damaged"));
 }
 
 }  // namespace
