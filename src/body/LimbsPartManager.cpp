@@ -267,6 +267,12 @@ void LimbsPartManager::LoadInitialData() {
         if ((saved[1] > 0 && hasTransform) || saved[1] == 0) {
           if (ShowAIDummyBodyFromSavedData()) return;
         }
+        // A robot saved with nothing but its torso had given way to that loose
+        // torso, which the limb drops bring back: the robot does not stand up again.
+        if (othersZero) {
+          Destroy(gameObject());
+          return;
+        }
         if (!charLimbParts.empty() && charLimbParts[0]) SaveLimbsToCache(*charLimbParts[0], &saved);
         if (saved[1] <= 0 && othersZero) {
           Destroy(gameObject());
@@ -287,7 +293,7 @@ void LimbsPartManager::LoadInitialData() {
         for (int s = 0; s < kLimbSlots; ++s) limbs[s] = charLimbParts[0]->GetPartID(s).value_or(kNoLimb);
       if (hasLives) {
         LoadLimbsInUse(limbs, saved);
-        if (saved[1] <= 0 && othersZero) {
+        if ((saved[1] <= 0 || modelType == LimbsModelType::AI) && othersZero) {
           Destroy(gameObject());
           return;
         }
