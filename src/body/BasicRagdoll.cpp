@@ -6,15 +6,15 @@
 #include "body/HumanoidDamageSys.h"
 #include "body/LifeSys.h"
 #include "body/LimbsPartManager.h"
+#include "enemies/AI_Animations.h"
 #include "platform/anim/Animator.h"
-#include "platform/core/Engine.h"
 #include "platform/core/Fields.h"
 #include "platform/core/Time.h"
+#include "platform/core/World.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Joint.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/tween/Tween.h"
-#include "enemies/AI_Animations.h"
 #include "state/GameDataScript.h"
 
 namespace game {

@@ -1,10 +1,10 @@
 // Noise tag timing and broadcast to the robots' sensing objects.
 #include "body/SoundBroadcastNotify.h"
 
-#include "platform/core/Engine.h"
 #include "platform/core/Fields.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
+#include "platform/core/World.h"
 
 namespace game {
 

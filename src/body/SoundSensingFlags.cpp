@@ -2,9 +2,9 @@
 #include "body/SoundSensingFlags.h"
 
 #include "body/SoundBroadcastNotify.h"
-#include "platform/core/Engine.h"
 #include "platform/core/Fields.h"
 #include "platform/core/Transform.h"
+#include "platform/core/World.h"
 #include "platform/data/SceneData.h"
 
 namespace game {

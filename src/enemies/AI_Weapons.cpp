@@ -4,9 +4,9 @@
 
 #include "interaction/ObjectTypeScript.h"
 #include "platform/anim/Animator.h"
-#include "platform/core/Engine.h"
 #include "platform/core/Fields.h"
 #include "platform/core/Log.h"
+#include "platform/core/World.h"
 #include "weapons/WeaponType.h"
 
 namespace game {

@@ -2,9 +2,9 @@
 // dropped object gets back, and the windows in which it ignores player or robots.
 #include "interaction/ObjectTypeScript.h"
 
-#include "platform/core/Engine.h"
 #include "platform/core/Fields.h"
 #include "platform/core/Transform.h"
+#include "platform/core/World.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
 #include "state/GameDataScript.h"

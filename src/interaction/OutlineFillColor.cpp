@@ -2,8 +2,8 @@
 #include "interaction/OutlineFillColor.h"
 
 #include "interaction/MaterialsCollection.h"
-#include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/World.h"
 #include "platform/render/Material.h"
 #include "platform/render/Renderer.h"
 

@@ -4,10 +4,10 @@
 #include "platform/base/StringUtil.h"
 #include "platform/base/Utf.h"
 #include "platform/core/Application.h"
-#include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/Time.h"
+#include "platform/core/World.h"
 #include "state/GameFileManager.h"
 
 namespace game {
@@ -71,7 +71,7 @@ void GameDataScript::ReloadLastSavePoint() {
   isReloading = true;
   isGamePaused = isSaving = false;
   inCombatCount = 0;
-  platform::Engine::current().routines().start(nullptr, LoadGameSceneAfter(0.3f));
+  platform::StartOwnerlessRoutine(LoadGameSceneAfter(0.3f));
 }
 
 void GameDataScript::ResetAllState() {

@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "platform/base/Crypto.h"
+#include "platform/base/StringUtil.h"
 #include "platform/base/Utf.h"
 #include "platform/core/Application.h"
 #include "platform/core/Log.h"
@@ -73,19 +74,24 @@ std::string GameFileManager::GetBackUpFile(int index) const {
 std::optional<std::string> GameFileManager::DecryptSave(const std::string& file, const std::string& content) const {
   // Damage that still decrypts cleanly shows in the digest written beside the
   // file; a file without one (made elsewhere or by an older build) is only decrypted.
-  const std::string digestFile = DigestFile(file);
-  if (platform::File::Exists(digestFile)) {
-    std::optional<std::string> digest = platform::File::ReadAllText(digestFile);
-    std::string expected = digest ? digest->substr(0, digest->find_first_of(" \r\n")) : "";
-    if (expected != platform::base::Sha256Hex(content)) {
-      Log::Error(">>> Save file does not match its digest: " + file);
-      return std::nullopt;
-    }
+  if (platform::File::Exists(DigestFile(file)) && !DigestAccepts(file, platform::base::Sha256Hex(content))) {
+    Log::Error(">>> Save file does not match its digest: " + file);
+    return std::nullopt;
   }
   std::string text;
   if (!DESEncryption().TryDecrypt(content, keyWord, text)) return std::nullopt;
   if (platform::base::ContainsReplacementChar(text)) return std::nullopt;
   return text;
+}
+
+// The digest file holds one digest a line; while a file is being replaced it
+// holds the new and the old one.
+bool GameFileManager::DigestAccepts(const std::string& file, const std::string& digest) const {
+  std::optional<std::string> lines = platform::File::ReadAllText(DigestFile(file));
+  if (!lines || digest.empty()) return false;
+  for (const std::string& line : platform::base::Split(*lines, '\n'))
+    if (line == digest) return true;
+  return false;
 }
 
 std::optional<std::string> GameFileManager::ReadGoodSave(const std::string& file) const {
@@ -96,13 +102,29 @@ std::optional<std::string> GameFileManager::ReadGoodSave(const std::string& file
 
 bool GameFileManager::CheckFileNotCorrupt(const std::string& file) const { return ReadGoodSave(file).has_value(); }
 
+// The digest file first accepts the new content beside the one in place, then
+// the file is replaced, then only the new digest is left: a crash at any point
+// leaves a file its digest file accepts, and a damaged file is never accepted.
 bool GameFileManager::WriteSave(const std::string& file, const std::string& content) {
+  const std::string digestFile = DigestFile(file);
+  const std::string digest = platform::base::Sha256Hex(content);
+  std::string accepted = digest + "\n";
+  if (platform::File::Exists(file)) {
+    std::optional<std::string> current = platform::File::ReadAllText(file);
+    std::string currentDigest = current ? platform::base::Sha256Hex(*current) : "";
+    if (currentDigest != digest && platform::File::Exists(digestFile) && DigestAccepts(file, currentDigest))
+      accepted += currentDigest + "\n";
+  }
+  if (digest.empty() || !platform::File::WriteAllText(digestFile, accepted)) {
+    // A stale digest would make the new file look damaged; without one it loads as it is.
+    if (!platform::File::Delete(digestFile)) {
+      Log::Error(">>> Save digest could not be written: " + digestFile);
+      return false;
+    }
+  }
   if (!platform::File::WriteAllText(file, content)) return false;
-  if (platform::File::WriteAllText(DigestFile(file), platform::base::Sha256Hex(content) + "\n")) return true;
-  // A stale digest would make the new file look damaged; without one it loads as it is.
-  if (platform::File::Delete(DigestFile(file))) return true;
-  Log::Error(">>> Save digest could not be written: " + DigestFile(file));
-  return false;
+  if (accepted.size() > digest.size() + 1) platform::File::WriteAllText(digestFile, digest + "\n");
+  return true;
 }
 
 std::vector<std::string> GameFileManager::KeptUnreadableFiles() const {

@@ -104,6 +104,7 @@ class GameFileManager {
   // The store text of a save file's content when it is good: it decrypts cleanly
   // and matches the digest beside it, if there is one.
   std::optional<std::string> DecryptSave(const std::string& file, const std::string& content) const;
+  bool DigestAccepts(const std::string& file, const std::string& digest) const;
   bool RestoreFrom(const std::string& backup);
   bool WriteSave(const std::string& file, const std::string& content);
   void KeepUnreadable(const std::string& file, const std::string& content);

@@ -10,9 +10,9 @@
 
 #include "platform/base/StringUtil.h"
 #include "platform/core/Application.h"
-#include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneManager.h"
+#include "platform/core/World.h"
 #include "state/DESEncryption.h"
 #include "state/GameDataScript.h"
 #include "state/GameFileManager.h"
@@ -98,7 +98,7 @@ void GameFileManager::Authenticate(std::function<void()> finished) {
   }
   authRunning_ = true;
   if (finished) pendingFinished_.push_back(std::move(finished));
-  platform::Engine::current().routines().start(nullptr, AuthenticateRoutine());
+  platform::StartOwnerlessRoutine(AuthenticateRoutine());
 }
 
 platform::Routine GameFileManager::AuthenticateRoutine() {

@@ -1,6 +1,6 @@
 #include "state/PlatformCloudGate.h"
 
-#include "platform/core/Engine.h"
+#include "platform/core/World.h"
 
 namespace game {
 
@@ -9,7 +9,7 @@ using platform::CloudServices;
 
 // The services of the running engine; none before an engine exists.
 CloudServices* services() {
-  return platform::Engine::hasCurrent() ? platform::Engine::current().module<CloudServices>() : nullptr;
+  return platform::HasEngine() ? &CloudServices::Instance() : nullptr;
 }
 
 CloudStatus toStatus(platform::CloudStatus s) {

@@ -6,11 +6,11 @@
 #include <cmath>
 #include "interaction/ObjectTypeScript.h"
 #include "platform/base/StringUtil.h"
-#include "platform/core/Engine.h"
 #include "platform/core/Fields.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Transform.h"
+#include "platform/core/World.h"
 #include "platform/physics/Rigidbody.h"
 #include "state/GameDataScript.h"
 #include "weapons/WeaponSaveText.h"

@@ -3,9 +3,9 @@
 
 #include <algorithm>
 #include "platform/audio/AudioSource.h"
-#include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
+#include "platform/core/World.h"
 
 namespace game {
 
@@ -15,7 +15,7 @@ namespace {
 GameObject* playAt(AudioClip* clip, Vector3 position, float volume, AudioMixerGroup* group, float pitch,
                    bool wide) {
   if (!clip) return nullptr;
-  GameObject& go = Engine::current().CreateObject("AudioTools PlayClipAtPoint " + clip->name());
+  GameObject& go = CreateObject("AudioTools PlayClipAtPoint " + clip->name());
   go.transform().setPosition(position);
   auto* src = go.AddComponent<AudioSource>();
   src->playOnAwake = false;

@@ -5,7 +5,6 @@
 
 #include <fstream>
 #include <memory>
-#include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
 
@@ -19,6 +18,7 @@
 #include "platform/core/Time.h"
 #include "platform/data/SceneData.h"
 #include "state/GameStateReset.h"
+#include "support/Json.h"
 
 namespace body_testing {
 
@@ -47,8 +47,8 @@ class BodyTest : public ::testing::Test {
 
   // The game scene's limb catalogue object, loaded on its own.
   void loadCatalogue() {
-    auto scene = nlohmann::json::parse(readText(std::string(HC_SOURCE_ASSETS) + "/scenes/game.json"));
-    nlohmann::json only = {{"objects", nlohmann::json::array()}};
+    auto scene = testsupport::Json::parse(readText(std::string(HC_SOURCE_ASSETS) + "/scenes/game.json"));
+    testsupport::Json only = {{"objects", testsupport::Json::array()}};
     for (auto& o : scene["objects"])
       if (o["name"] == "0A_LimbsCollection") only["objects"].push_back(o);
     platform::LoadResult r = platform::LoadSceneText(only.dump(), "catalogue");

@@ -6,9 +6,9 @@
 
 #include <filesystem>
 #include <fstream>
-#include <nlohmann/json.hpp>
 #include <sstream>
 #include "app/Program.h"
+#include "support/Json.h"
 
 namespace {
 
@@ -27,16 +27,16 @@ class EngineDemoScenario : public ::testing::Test {
     ASSERT_EQ(code, 0) << err.str();
     log_ = out.str();
     std::ifstream in(dir / "dump.json");
-    nlohmann::json dump = nlohmann::json::parse(in);
+    testsupport::Json dump = testsupport::Json::parse(in);
     for (auto& o : dump["objects"]) objects_[o["path"].get<std::string>()] = o;
     fs::remove_all(dir);
   }
   static bool logged(const std::string& line) { return log_.find(line) != std::string::npos; }
   static std::string log_;
-  static std::map<std::string, nlohmann::json> objects_;
+  static std::map<std::string, testsupport::Json> objects_;
 };
 std::string EngineDemoScenario::log_;
-std::map<std::string, nlohmann::json> EngineDemoScenario::objects_;
+std::map<std::string, testsupport::Json> EngineDemoScenario::objects_;
 
 TEST_F(EngineDemoScenario, AnimationEventsTweensAndSoundShowInTheLog) {
   for (const char* line : {"DemoRobot: footstep 0", "DemoRobot: footstep 1", "DemoProp: anim beat",

@@ -297,6 +297,43 @@ TEST_F(GameFileManagerTest, EditorBuildsAlsoWriteThePlainCopy) {
   EXPECT_EQ(readFile(save() + ".NOENC.txt"), "Marker|plain");
 }
 
+// A kill between the save file and its digest leaves a pair that still checks
+// out. The kill is stood for by an exception at the next file created.
+TEST_F(GameFileManagerTest, AKillBesideTheDigestRaisesNoAlarm) {
+  struct Killed {};
+  saveStore("old");
+  const std::string target = save();
+  struct Case {
+    const char* what;
+    bool afterTheFile;   // killed once the save file is in place, else just before it
+    const char* marker;  // what the save file then holds
+  } cases[] = {
+      {"killed before the file", false, "Marker|old"},
+      {"killed after the file", true, "Marker|new"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    bool fileInPlace = false;
+    platform::File::SetFaultHook([&](platform::File::WriteStep step, const std::string& path) {
+      if (step == platform::File::WriteStep::Rename && path == target) fileInPlace = true;
+      if (step == platform::File::WriteStep::Create && (c.afterTheFile ? fileInPlace : path == target)) throw Killed{};
+      return false;
+    });
+    GameDataScript::playerData.SaveString("Marker", "new");
+    EXPECT_THROW(files().SaveGameToLocalFile(), Killed);
+    platform::File::SetFaultHook({});
+    EXPECT_EQ(decrypt(save()), c.marker);
+    EXPECT_TRUE(files().CheckFileNotCorrupt(save()));
+    saveStore("old");
+  }
+  // A damaged file is never taken into the digest file's list.
+  writeFile(save(), encrypted("Marker|altered"));
+  saveStore("next");
+  const std::string digests = readFile(game::GameFileManager::DigestFile(save()));
+  EXPECT_EQ(digests.find('\n'), digests.size() - 1);
+  EXPECT_EQ(files().KeptUnreadableFiles().size(), 1u);
+}
+
 TEST_F(GameFileManagerTest, DeletingFilesReportsHalfASecondLater) {
   makeConsoles();
   writeFile(backup(1), "x");

@@ -3,7 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include "platform/anim/JsonRead.h"
+#include "platform/anim/internal/JsonRead.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 

@@ -5,7 +5,7 @@
 
 #include <set>
 #include "platform/anim/AnimationClip.h"
-#include "platform/anim/JsonRead.h"
+#include "platform/anim/internal/JsonRead.h"
 
 namespace platform {
 

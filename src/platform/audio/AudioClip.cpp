@@ -1,5 +1,5 @@
 #include "platform/audio/AudioClip.h"
-#include "platform/data/JsonFields.h"
+#include "platform/data/internal/JsonFields.h"
 #include "platform/data/TextFile.h"
 
 #include <cmath>

@@ -1,5 +1,5 @@
 #include "platform/audio/AudioMixer.h"
-#include "platform/data/JsonFields.h"
+#include "platform/data/internal/JsonFields.h"
 
 #include <algorithm>
 #include <cmath>

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include "platform/core/Engine.h"
+#include "platform/core/internal/EngineInternal.h"
 #include "platform/core/Log.h"
 
 namespace platform {
@@ -29,9 +30,9 @@ void Component::setEnabled(bool e) {
   if (!gameObject_ || destroyPending_) return;
   Engine& engine = Engine::current();
   if (e && gameObject_->activeInHierarchy() && awoken_)
-    engine.enableComponent(*this);
+    EngineInternal::enableComponent(engine, *this);
   else if (!e)
-    engine.disableComponent(*this);
+    EngineInternal::disableComponent(engine, *this);
 }
 
 bool Component::isActiveAndEnabled() const {

@@ -200,6 +200,18 @@ void Engine::DestroyImmediate(Object* target) {
 
 void Destroy(Object* target, float delaySeconds) { Engine::current().Destroy(target, delaySeconds); }
 
+GameObject& CreateObject(const std::string& name, Transform* parent) {
+  return Engine::current().CreateObject(name, parent);
+}
+
+RoutineHandle StartOwnerlessRoutine(Routine routine) {
+  return Engine::current().routines().start(nullptr, std::move(routine));
+}
+
+const std::vector<std::unique_ptr<GameObject>>& AllObjects() { return Engine::current().objects(); }
+
+bool HasEngine() { return currentEngine != nullptr; }
+
 void Engine::destroyNow(GameObject& root) {
   if (root.isDestroyed()) return;
   std::vector<GameObject*> subtree{&root};

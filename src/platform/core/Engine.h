@@ -1,6 +1,8 @@
 // Engine: one world of objects, the frame loop, the clock, routines, deferred
 // destruction and scene changes. Game code reaches it through the static
-// facades (Time, GameObject::Find, Destroy, SceneManager); tests make their own.
+// facades (Time, GameObject::Find, SceneManager) and platform/core/World.h;
+// the program and tests make their own. How a frame runs and how objects live
+// and die: docs/architecture.md.
 #pragma once
 #include <functional>
 #include <memory>
@@ -13,6 +15,7 @@
 #include "platform/core/RoutineScheduler.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/Time.h"
+#include "platform/core/World.h"
 
 namespace platform {
 
@@ -76,15 +79,15 @@ class Engine {
 
   void broadcastFocus(bool focused);
 
-  // Engine internals used by GameObject and Component.
+ private:
+  friend class EngineInternal;  // platform/core/internal/EngineInternal.h
   void componentAdded(Component& c);
   void awakeComponent(Component& c);
   void enableComponent(Component& c);
   void disableComponent(Component& c);
   uint64_t nextCreationSeq() { return ++creationSeq_; }
-  void unloadSceneObjects(int sceneIndex);  // destroys now (end of frame only)
+  void unloadSceneObjects(int sceneIndex);
 
- private:
   enum class Phase { FixedUpdate, Update, LateUpdate };
   static constexpr int phaseCount = 3;
 
@@ -129,28 +132,5 @@ class Engine {
   bool garbage_ = false;
   bool inFrame_ = false;
 };
-
-// Deferred destruction of objects and components (end of frame, or after a delay).
-void Destroy(Object* target, float delaySeconds = 0);
-inline void Destroy(Object& target, float delaySeconds = 0) { Destroy(&target, delaySeconds); }
-
-template <class T>
-T* FindObjectOfType(bool includeInactive = false) {
-  for (auto& go : Engine::current().objects()) {
-    if (go->destroyPending() || (!includeInactive && !go->activeInHierarchy())) continue;
-    if (T* t = go->GetComponent<T>()) return t;
-  }
-  return nullptr;
-}
-
-template <class T>
-std::vector<T*> FindObjectsOfType(bool includeInactive = false) {
-  std::vector<T*> out;
-  for (auto& go : Engine::current().objects()) {
-    if (go->destroyPending() || (!includeInactive && !go->activeInHierarchy())) continue;
-    for (T* t : go->GetComponents<T>()) out.push_back(t);
-  }
-  return out;
-}
 
 }  // namespace platform

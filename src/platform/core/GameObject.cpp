@@ -1,6 +1,7 @@
 #include "platform/core/GameObject.h"
 
 #include "platform/core/Engine.h"
+#include "platform/core/internal/EngineInternal.h"
 #include "platform/core/Log.h"
 #include "platform/core/Transform.h"
 
@@ -41,9 +42,9 @@ Component* GameObject::AddComponent(const TypeInfo& type) {
   raw->gameObject_ = this;
   raw->setName(name());
   Engine& engine = Engine::current();
-  raw->creationSeq_ = engine.nextCreationSeq();
+  raw->creationSeq_ = EngineInternal::nextCreationSeq(engine);
   components_.push_back(std::move(c));
-  engine.componentAdded(*raw);
+  EngineInternal::componentAdded(engine, *raw);
   return raw;
 }
 
@@ -82,12 +83,12 @@ void GameObject::updateActiveInHierarchy(bool parentActive) {
     if (c.destroyPending_) continue;
     if (now) {
       if (!c.awoken_) {
-        if (!engine.awakeSuspended()) engine.awakeComponent(c);
+        if (!engine.awakeSuspended()) EngineInternal::awakeComponent(engine, c);
       } else if (c.enabled_) {
-        engine.enableComponent(c);
+        EngineInternal::enableComponent(engine, c);
       }
     } else {
-      engine.disableComponent(c);
+      EngineInternal::disableComponent(engine, c);
       c.StopAllRoutines();
     }
   }

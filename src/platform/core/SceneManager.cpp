@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include "platform/core/Engine.h"
+#include "platform/core/internal/EngineInternal.h"
 #include "platform/core/Log.h"
 
 namespace platform {
@@ -51,8 +52,8 @@ bool SceneManager::build(int buildIndex, bool single) {
   if (single) {
     for (int s : loaded_)
       for (auto& m : engine.modules()) m->onSceneUnloading(s);
-    for (int s : loaded_) engine.unloadSceneObjects(s);
-    engine.unloadSceneObjects(-1);  // objects made at run time in no loaded scene
+    for (int s : loaded_) EngineInternal::unloadSceneObjects(engine, s);
+    EngineInternal::unloadSceneObjects(engine, -1);  // objects made at run time in no loaded scene
     loaded_.clear();
     engine.time().levelLoadTime = engine.time().time;
   }
@@ -90,7 +91,7 @@ void SceneManager::endOfFrame() {
   for (auto& req : now) {
     if (req.unload) {
       for (auto& m : engine.modules()) m->onSceneUnloading(req.index);
-      engine.unloadSceneObjects(req.index);
+      EngineInternal::unloadSceneObjects(engine, req.index);
       loaded_.erase(std::remove(loaded_.begin(), loaded_.end(), req.index), loaded_.end());
       if (active_ == req.index) active_ = loaded_.empty() ? -1 : loaded_.front();
     } else {

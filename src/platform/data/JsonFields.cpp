@@ -1,4 +1,4 @@
-#include "platform/data/JsonFields.h"
+#include "platform/data/internal/JsonFields.h"
 #include "platform/data/TextFile.h"
 
 #include <cmath>

@@ -1,7 +1,7 @@
 // Reads assets/project.json into the project settings.
 #include <nlohmann/json.hpp>
 #include "platform/core/ProjectSettings.h"
-#include "platform/data/JsonFields.h"
+#include "platform/data/internal/JsonFields.h"
 #include "platform/data/SceneData.h"
 #include "platform/data/TextFile.h"
 

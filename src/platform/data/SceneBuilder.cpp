@@ -1,11 +1,11 @@
-#include "platform/data/SceneBuilder.h"
+#include "platform/data/internal/SceneBuilder.h"
 
 #include <sstream>
 #include "platform/core/Application.h"
 #include "platform/core/Engine.h"
 #include "platform/core/ProjectSettings.h"
 #include "platform/core/Transform.h"
-#include "platform/data/JsonFields.h"
+#include "platform/data/internal/JsonFields.h"
 #include "platform/data/TextFile.h"
 
 namespace platform::data {

@@ -7,8 +7,8 @@
 #include "platform/core/Log.h"
 #include "platform/core/ProjectSettings.h"
 #include "platform/core/Transform.h"
-#include "platform/data/JsonFields.h"
-#include "platform/data/SceneBuilder.h"
+#include "platform/data/internal/JsonFields.h"
+#include "platform/data/internal/SceneBuilder.h"
 
 namespace platform {
 

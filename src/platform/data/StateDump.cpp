@@ -2,7 +2,7 @@
 #include <nlohmann/json.hpp>
 #include "platform/core/Engine.h"
 #include "platform/core/Transform.h"
-#include "platform/data/JsonFields.h"
+#include "platform/data/internal/JsonFields.h"
 #include "platform/data/SceneData.h"
 
 namespace platform {

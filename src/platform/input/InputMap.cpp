@@ -1,5 +1,5 @@
 #include "platform/input/InputMap.h"
-#include "platform/data/JsonFields.h"
+#include "platform/data/internal/JsonFields.h"
 #include "platform/data/TextFile.h"
 
 #include <nlohmann/json.hpp>

@@ -1,6 +1,6 @@
 // Recast pipeline per tile: boxes -> triangles -> heightfield -> layers, stored
 // in a Detour tile cache so obstacles can re-carve single tiles at run time.
-#include "platform/nav/NavBuild.h"
+#include "platform/nav/internal/NavBuild.h"
 
 #include <recastnavigation/DetourNavMesh.h>
 #include <recastnavigation/DetourNavMeshBuilder.h>

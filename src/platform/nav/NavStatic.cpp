@@ -7,6 +7,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Transform.h"
+#include "platform/nav/internal/NavBuild.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
 

@@ -16,7 +16,7 @@
 #include "platform/core/Transform.h"
 #include "platform/math/Mathf.h"
 #include "platform/nav/NavAgent.h"
-#include "platform/nav/NavBuild.h"
+#include "platform/nav/internal/NavBuild.h"
 #include "platform/nav/NavObstacle.h"
 #include "platform/nav/NavStatic.h"
 

@@ -8,7 +8,7 @@
 #include "platform/core/Fields.h"
 #include "platform/core/Log.h"
 #include "platform/core/Transform.h"
-#include "platform/physics/PhysicsInternal.h"
+#include "platform/physics/internal/PhysicsInternal.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
 

@@ -3,7 +3,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/Fields.h"
-#include "platform/physics/PhysicsInternal.h"
+#include "platform/physics/internal/PhysicsInternal.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
 

@@ -6,7 +6,7 @@
 #include <cmath>
 #include "platform/core/Engine.h"
 #include "platform/physics/Collider.h"
-#include "platform/physics/PhysicsInternal.h"
+#include "platform/physics/internal/PhysicsInternal.h"
 #include "platform/physics/PhysicsWorld.h"
 
 namespace platform {

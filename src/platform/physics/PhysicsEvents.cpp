@@ -6,7 +6,7 @@
 #include "platform/core/ProjectSettings.h"
 #include "platform/physics/CharacterMover.h"
 #include "platform/physics/Collider.h"
-#include "platform/physics/PhysicsInternal.h"
+#include "platform/physics/internal/PhysicsInternal.h"
 #include "platform/physics/Rigidbody.h"
 
 namespace platform::detail {

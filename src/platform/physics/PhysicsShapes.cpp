@@ -7,8 +7,8 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/physics/Collider.h"
-#include "platform/physics/PhysicsInternal.h"
-#include "platform/physics/PhysicsShapes.h"
+#include "platform/physics/internal/PhysicsInternal.h"
+#include "platform/physics/internal/PhysicsShapes.h"
 #include "platform/physics/Rigidbody.h"
 
 namespace platform {

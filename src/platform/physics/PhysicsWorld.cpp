@@ -12,8 +12,8 @@
 #include "platform/physics/CharacterMover.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Joint.h"
-#include "platform/physics/PhysicsInternal.h"
-#include "platform/physics/PhysicsShapes.h"
+#include "platform/physics/internal/PhysicsInternal.h"
+#include "platform/physics/internal/PhysicsShapes.h"
 #include "platform/physics/Rigidbody.h"
 
 namespace platform {

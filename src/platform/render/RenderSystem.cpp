@@ -1,5 +1,5 @@
 #include "platform/render/RenderSystem.h"
-#include "platform/data/JsonFields.h"
+#include "platform/data/internal/JsonFields.h"
 #include "platform/data/TextFile.h"
 
 #include <filesystem>

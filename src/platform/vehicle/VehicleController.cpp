@@ -11,7 +11,7 @@
 #include "platform/core/ProjectSettings.h"
 #include "platform/core/Transform.h"
 #include "platform/math/Mathf.h"
-#include "platform/physics/PhysicsInternal.h"
+#include "platform/physics/internal/PhysicsInternal.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/vehicle/VehicleSystem.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 #include "platform/core/Fields.h"
-#include "platform/data/JsonFields.h"
+#include "platform/data/internal/JsonFields.h"
 
 namespace platform {
 class GameObject;

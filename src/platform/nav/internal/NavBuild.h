@@ -51,4 +51,8 @@ struct NavMeshData {
 std::unique_ptr<NavMeshData> BuildNavMesh(const std::vector<NavBuildBox>& boxes,
                                           const NavBuildSettings& settings, std::string& error);
 
+// The geometry of every collider flagged by NavStatic, as solid boxes: boxes as
+// they are; spheres, capsules and convex hulls by their local bounding boxes.
+std::vector<NavBuildBox> CollectNavigationGeometry();
+
 }  // namespace platform

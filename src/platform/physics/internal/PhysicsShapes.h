@@ -1,6 +1,6 @@
 // Shape building shared by the physics sources (Bullet types; include from .cpp only).
 #pragma once
-#include "platform/physics/PhysicsInternal.h"
+#include "platform/physics/internal/PhysicsInternal.h"
 
 namespace platform {
 struct ShapeDesc;
