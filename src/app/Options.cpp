@@ -31,7 +31,8 @@ const char* UsageText() {
          "  --realtime         pace frames to the wall clock\n"
          "  --set KEY=VALUE    override a project setting (repeatable)\n"
          "  --log FILE         also write the log to FILE\n"
-         "  --dump FILE        write every live object and its fields as JSON at the end\n"
+         "  --dump FILE        write every live object, its fields and run-time state, and the game's\n"
+         "                     static state as JSON at the end\n"
          "  --help             show this text\n";
 }
 

@@ -18,6 +18,7 @@
 #include "platform/render/RenderSystem.h"
 #include "platform/services/Files.h"
 #include "platform/services/PlayerPrefs.h"
+#include "state/GameStateDump.h"
 #include "state/GameStateReset.h"
 
 namespace app {
@@ -174,7 +175,7 @@ int RunProgram(const std::vector<std::string>& args, std::ostream& out, std::ost
 
   if (!opt.dumpFile.empty()) {
     std::ofstream dump(opt.dumpFile, std::ios::out | std::ios::trunc);
-    dump << DumpObjectsJson() << "\n";
+    dump << DumpObjectsJson(game::DumpStaticState) << "\n";
     if (!dump) {
       err << "hollow-circuit: cannot write the dump file '" << opt.dumpFile << "'\n";
       return 1;

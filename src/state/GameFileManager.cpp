@@ -247,7 +247,7 @@ void GameFileManager::LoadGameFromFile() {
     return;
   }
   GameDataScript::LoadSavedData(*text);
-  baseSaveTime_ = GameDataScript::GetSavedTimeStamp();
+  storeLoaded_ = true;
   PlayerStatsManager::ConsoleText("LoadGameFromFile Success");
   isFileLoaded = true;
 }
@@ -258,7 +258,7 @@ bool GameFileManager::LoadGameFromData(const std::vector<std::uint8_t>& byteData
   if (!DESEncryption().TryDecrypt(GameDataScript::GetString(byteData), keyWord, text)) return false;
   if (platform::base::ContainsReplacementChar(text)) return false;
   GameDataScript::LoadSavedData(text);
-  baseSaveTime_ = GameDataScript::GetSavedTimeStamp();
+  storeLoaded_ = true;
   isFileLoaded = true;
   return true;
 }

@@ -120,9 +120,9 @@ class GameFileManager {
   // A cloud copy was found this run that does not open with this pass phrase;
   // it holds a game this run never saw, so pushes leave it alone.
   bool cloudUnreadable_ = false;
-  // The save time the store was loaded with, before this run's first commit
-  // stamped it; the push compares the cloud copy against it.
-  std::optional<platform::base::DateTime> baseSaveTime_;
+  // A save or a cloud copy was loaded into the store in this run; a store
+  // that never was must not push over a cloud copy it has not seen.
+  bool storeLoaded_ = false;
 };
 
 }  // namespace game

@@ -235,7 +235,7 @@ void GameFileManager::OpenSavedGameForWritting(const std::string& filename, std:
       reportPush("Cloud Sync Fail");
       return answer(false);
     }
-    if (!reconciled_ && !baseSaveTime_ && DescriptionTime(game.description)) {
+    if (!reconciled_ && !storeLoaded_ && DescriptionTime(game.description)) {
       Log::Warning(">>> The cloud save holds a game this run has not loaded; it is loaded instead of overwritten");
       LoadGameCloudData(game, [answer](bool read) {
         reportPush(read ? "Cloud data loaded" : "Cloud Sync Fail");

@@ -55,6 +55,27 @@ TEST_F(ProgramTest, RunsTheBundledScenesAndDumpsState) {
   EXPECT_NE(text.find("\"path\": \"BeaconSouth/Light\""), std::string::npos);
 }
 
+// A black-box check sees run-time state in the dump, and the same run (same
+// seed, fresh data) dumps the same text.
+TEST_F(ProgramTest, TheDumpShowsRunTimeStateAndRepeats) {
+  auto once = [&](const std::string& name) {
+    fs::remove_all(dir / "data");
+    fs::remove_all(dir / "cloud");
+    auto args = base();
+    args.insert(args.end(), {"--seconds", "3", "--dump", (dir / name).string()});
+    RunResult r = run(args);
+    EXPECT_EQ(r.code, 0) << r.err;
+    std::ifstream in(dir / name);
+    return std::string((std::istreambuf_iterator<char>(in)), {});
+  };
+  const std::string first = once("first.json");
+  EXPECT_NE(first.find("\"statics\""), std::string::npos);
+  EXPECT_NE(first.find("\"inCombatCount\": 0"), std::string::npos);
+  EXPECT_NE(first.find("\"toggleState\""), std::string::npos);
+  EXPECT_NE(first.find("\"parameters\""), std::string::npos);
+  EXPECT_EQ(once("second.json"), first);
+}
+
 TEST_F(ProgramTest, ABrokenSceneFileFailsWithOneLine) {
   fs::path a = copyAssets();
   std::ofstream(a / "scenes" / "game.json") << R"({"objects": [{"name": "X", "components": [{"type": "NoSuchType"}]}]})";

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/base/Base64.h"
+#include "platform/base/Crypto.h"
+#include "platform/base/Utf.h"
 #include "platform/services/Files.h"
 #include "state/DESEncryption.h"
 #include "state/StateFixture.h"
@@ -23,6 +25,22 @@ class GameFileManagerTest : public StateTest {
     return text;
   }
   std::string encrypted(const std::string& text) { return *game::DESEncryption().Encrypt(text, testing_state::kKeyWord); }
+  // The save text with one ciphertext bit flipped such that it still decrypts
+  // to valid UTF-8 with good padding (about one flip in a hundred does).
+  static std::string silentlyFlipped(const std::string& content) {
+    namespace b = platform::base;
+    std::optional<b::Bytes> raw = b::Base64Decode(content);
+    if (!raw || raw->size() < 24) return content;
+    const b::Bytes iv(raw->begin(), raw->begin() + 8);
+    const b::Bytes key = b::Pbkdf2HmacSha1(testing_state::kKeyWord, iv, 1000, 8).data;
+    for (std::size_t bit = 8 * 8; bit < raw->size() * 8; ++bit) {
+      b::Bytes flipped = *raw;
+      flipped[bit / 8] ^= static_cast<std::uint8_t>(1u << (bit % 8));
+      b::CryptoResult plain = b::DesCbcDecrypt(key, iv, b::ByteView(flipped).subspan(8));
+      if (plain && b::IsValidUtf8(std::string(plain.data.begin(), plain.data.end()))) return b::Base64Encode(flipped);
+    }
+    return content;
+  }
   void saveStore(const std::string& marker) {
     GameDataScript::playerData.SaveString("Marker", marker);
     ASSERT_TRUE(files().SaveGameToLocalFile());
@@ -259,14 +277,20 @@ TEST_F(GameFileManagerTest, AFolderAtTheSavePathLoadsAndSavesThroughTheBackup) {
 
 TEST_F(GameFileManagerTest, ADigestBesideEachSaveCatchesDamageThatStillDecrypts) {
   makeConsoles();
+  // A long text leaves many blocks for a silent flip to land in.
+  GameDataScript::playerData.SaveString("Filler", std::string(400, 'f'));
   saveStore("good");
   for (const std::string& file : {save(), backup(0)}) {
     ASSERT_TRUE(exists(game::GameFileManager::DigestFile(file))) << file;
   }
-  // Damage that decodes to other valid content: the format check alone passes it.
-  writeFile(save(), encrypted("Marker|altered"));
+  // A flipped bit that still decodes to clean text with good padding: the
+  // format check alone passes it.
+  writeFile(save(), silentlyFlipped(readFile(save())));
+  ASSERT_NE(readFile(save()), readFile(backup(0))) << "no silent flip found";
+  ASSERT_NE(decrypt(save()), decrypt(backup(0)));
   EXPECT_TRUE(files().CheckSaveFileExist());
-  EXPECT_EQ(decrypt(save()), "Marker|good");
+  EXPECT_EQ(decrypt(save()), decrypt(backup(0)));
+  EXPECT_NE(decrypt(save()).find("Marker|good"), std::string::npos);
   EXPECT_EQ(consoleLines("title").front(), "[SYS] Corrupt Local Save File...");
   EXPECT_TRUE(platform::Log::Contains(">>> Save file does not match its digest: " + save()));
   EXPECT_EQ(files().KeptUnreadableFiles().size(), 1u);

@@ -42,7 +42,62 @@ void Animator::Fields(FieldVisitor& v) {
   v("speed", speed);
   v("applyRootMotion", applyRootMotion);
   v("updateMode", updateMode);
+  v("cullingMode", cullingMode);
   v("keepStateOnDisable", keepStateOnDisable);
+}
+
+namespace {
+struct LayerDump {
+  std::string name, state;
+  float weight = 0, normalizedTime = 0;
+  bool inTransition = false;
+  void Fields(FieldVisitor& v) {
+    v("name", name);
+    v("weight", weight);
+    v("state", state);
+    v("normalizedTime", normalizedTime);
+    v("inTransition", inTransition);
+  }
+};
+}  // namespace
+
+void Animator::RuntimeState(FieldVisitor& v) const {
+  if (!asset_) return;
+  v.visitStruct("parameters", [this](FieldVisitor& p) {
+    for (size_t i = 0; i < params_.size() && i < asset_->parameters.size(); ++i) {
+      const AnimatorParameter& def = asset_->parameters[i];
+      const char* name = def.name.c_str();
+      switch (def.type) {
+        case AnimatorParameterType::Float: {
+          float f = params_[i].f;
+          p(name, f);
+          break;
+        }
+        case AnimatorParameterType::Int: {
+          int n = params_[i].i;
+          p(name, n);
+          break;
+        }
+        default: {
+          bool b = params_[i].b;
+          p(name, b);
+          break;
+        }
+      }
+    }
+  });
+  std::vector<LayerDump> layers;
+  for (int i = 0; i < layerCount(); ++i) {
+    LayerDump d;
+    d.name = asset_->layers[static_cast<size_t>(i)].name;
+    d.weight = GetLayerWeight(i);
+    const AnimatorStateInfo info = GetCurrentAnimatorStateInfo(i);
+    if (info.state) d.state = info.state->name;
+    d.normalizedTime = info.normalizedTime;
+    d.inTransition = IsInTransition(i);
+    layers.push_back(std::move(d));
+  }
+  v("layers", layers);
 }
 
 void Animator::Awake() { bind(controller); }

@@ -26,6 +26,9 @@ namespace platform {
 
 
 enum class AnimatorUpdateMode { Normal = 0, UnscaledTime = 1 };
+// What an animator skips while off screen. Headless, nothing is ever drawn, so
+// this is state the game sets and reads back; every animator always steps.
+enum class AnimatorCullingMode { AlwaysAnimate = 0, CullUpdateTransforms = 1, CullCompletely = 2 };
 
 class Animator : public Component {
   HC_COMPONENT(Animator, Component)
@@ -38,9 +41,13 @@ class Animator : public Component {
   float speed = 1;
   bool applyRootMotion = false;
   AnimatorUpdateMode updateMode = AnimatorUpdateMode::Normal;
+  AnimatorCullingMode cullingMode = AnimatorCullingMode::AlwaysAnimate;
   bool keepStateOnDisable = true;  // false: a disable resets parameters and states
 
   void Fields(FieldVisitor& v) override;
+  // Parameter values by name, and per layer its name, weight, current state,
+  // normalised time and whether it is in a transition.
+  void RuntimeState(FieldVisitor& v) const override;
   void Awake() override;
   void OnEnable() override;
   void OnDisable() override;

@@ -29,6 +29,17 @@ void AudioSource::Fields(FieldVisitor& v) {
   v("ignoreListenerPause", ignoreListenerPause);
 }
 
+void AudioSource::RuntimeState(FieldVisitor& v) const {
+  bool playing = isPlaying(), scheduled = isScheduled(), paused = paused_;
+  float playhead = time_;
+  int oneShots = static_cast<int>(oneShots_.size());
+  v("playing", playing);
+  v("scheduled", scheduled);
+  v("paused", paused);
+  v("time", playhead);
+  v("oneShots", oneShots);
+}
+
 void AudioSource::Awake() {
   auto& audio = AudioSystem::current();
   audio.addSource(*this);

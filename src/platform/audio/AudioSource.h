@@ -29,6 +29,7 @@ class AudioSource : public Component {
   float maxDistance = 500;
   bool ignoreListenerPause = false;
   void Fields(FieldVisitor& v) override;
+  void RuntimeState(FieldVisitor& v) const override;  // playing, scheduled, paused, playhead
 
   AudioClip* clip() const { return clip_.get(); }
   void setClip(AudioClip* c);

@@ -60,6 +60,9 @@ class Component : public Object {
 
   // Field reflection for scene data, cloning and dumps.
   virtual void Fields(FieldVisitor&) {}
+  // Read-only run-time state for dumps (never loaded): values the component
+  // keeps apart from its scene fields. The visitor gets copies.
+  virtual void RuntimeState(FieldVisitor&) const {}
 
   // Finding siblings, children and parents (forwarded to the object).
   template <class T> T* GetComponent() const;

@@ -2,6 +2,7 @@
 // objects, loading assets/project.json, and dumping the live state as JSON.
 // A file that fails to load leaves nothing of itself behind.
 #pragma once
+#include <functional>
 #include <string>
 #include <vector>
 #include "platform/data/LoadResult.h"
@@ -13,6 +14,7 @@ namespace platform {
 class Engine;
 class GameObject;
 class Transform;
+class FieldVisitor;
 
 // Builds every object of a scene file into the current engine and wakes them.
 LoadResult LoadSceneFile(const std::string& path);
@@ -39,7 +41,10 @@ bool LoadProjectFile(const std::string& path, std::string& error);
 void InstallSceneBuilder(Engine& engine);
 
 // Every live object (path, name, tag, layer, active flags, world position) with
-// each component's fields, as a JSON text.
-std::string DumpObjectsJson();
+// each component's fields and, under "state", its read-only run-time state; with
+// `statics`, the game state kept outside objects as a top-level "statics"
+// section. Keys sort by name and objects come in creation order, so the same run
+// gives the same text.
+std::string DumpObjectsJson(const std::function<void(FieldVisitor&)>& statics = {});
 
 }  // namespace platform

@@ -9,7 +9,7 @@ namespace platform {
 
 using nlohmann::json;
 
-std::string DumpObjectsJson() {
+std::string DumpObjectsJson(const std::function<void(FieldVisitor&)>& statics) {
   json objects = json::array();
   data::RefWriter refs = [](Object* o) -> json {
     if (!o) return nullptr;
@@ -31,12 +31,21 @@ std::string DumpObjectsJson() {
       data::JsonWriteVisitor w(refs);
       c->Fields(w);
       json cj = {{"type", c->type().name}, {"enabled", c->enabled()}, {"fields", w.result()}};
+      data::JsonWriteVisitor state(refs);
+      c->RuntimeState(state);
+      if (!state.result().empty()) cj["state"] = state.result();
       comps.push_back(cj);
     }
     o["components"] = comps;
     objects.push_back(o);
   }
-  return json{{"objects", objects}}.dump(2);
+  json out{{"objects", objects}};
+  if (statics) {
+    data::JsonWriteVisitor w(refs);
+    statics(w);
+    out["statics"] = w.result();
+  }
+  return out.dump(2);
 }
 
 }  // namespace platform

@@ -17,6 +17,17 @@ void TouchControl::Fields(FieldVisitor& v) {
   v("displayOnly", displayOnly);
 }
 
+void TouchControl::RuntimeState(FieldVisitor& v) const {
+  bool p = pressed_;
+  v("pressed", p);
+}
+
+void TouchButton::RuntimeState(FieldVisitor& v) const {
+  TouchControl::RuntimeState(v);
+  bool on = toggleState_;
+  v("toggleState", on);
+}
+
 const std::string& TouchControl::controlId() const {
   return controlName.empty() ? gameObject().name() : controlName;
 }

@@ -19,6 +19,7 @@ class TouchControl : public Component {
   bool visible = true;
   bool displayOnly = false;  // shown, but presses do nothing
   void Fields(FieldVisitor& v) override;
+  void RuntimeState(FieldVisitor& v) const override;  // pressed
 
   const std::string& controlId() const;  // the control name, or the object's
   void Show(bool animate = true) { setShown(true, animate); }
@@ -56,6 +57,7 @@ class TouchButton : public TouchControl {
 
   bool toggle = false;  // a press flips the toggle state
   void Fields(FieldVisitor& v) override;
+  void RuntimeState(FieldVisitor& v) const override;  // pressed and toggle state
 
   bool toggleState() const { return toggleState_; }
   void setToggleState(bool on) { toggleState_ = on; }

@@ -11,12 +11,27 @@ namespace platform {
 HC_REGISTER_COMPONENT(Renderer)
 HC_REGISTER_COMPONENT(MeshRenderer)
 HC_REGISTER_COMPONENT(SkinnedMeshRenderer)
+HC_REGISTER_COMPONENT(SpriteRenderer)
 
 void Renderer::Fields(FieldVisitor& v) {
   v("materials", materialNames);
   v("boundsCenter", boundsCenter);
   v("boundsSize", boundsSize);
   v("isVisible", isVisible);
+}
+
+void SpriteRenderer::Fields(FieldVisitor& v) {
+  Renderer::Fields(v);
+  v("sprite", sprite);
+  v("color", color);
+  v("flipX", flipX);
+  v("flipY", flipY);
+}
+
+void Renderer::RuntimeState(FieldVisitor& v) const {
+  std::vector<std::string> names;
+  for (const Ref<Material>& m : slots_) names.push_back(m ? m->name() : std::string());
+  v("materialSlots", names);
 }
 
 void Renderer::Awake() {

@@ -21,6 +21,9 @@ class Renderer : public Component {
   Vector3 boundsSize{1, 1, 1};
   bool isVisible = true;
   void Fields(FieldVisitor& v) override;
+  // The material in each slot now, by name (instances read "<name> (Instance)";
+  // slots appended at run time, such as outlines and fills, included).
+  void RuntimeState(FieldVisitor& v) const override;
   void Awake() override;
 
   Material* sharedMaterial() const;
@@ -50,6 +53,16 @@ class MeshRenderer : public Renderer {
 
 class SkinnedMeshRenderer : public Renderer {
   HC_COMPONENT(SkinnedMeshRenderer, Renderer)
+};
+
+// A flat sprite in the world (map markers, the crosshair point): a renderer
+// kind with a sprite by name and a tint.
+class SpriteRenderer : public Renderer {
+  HC_COMPONENT(SpriteRenderer, Renderer)
+  std::string sprite;  // "" for none
+  Color color{1, 1, 1, 1};
+  bool flipX = false, flipY = false;
+  void Fields(FieldVisitor& v) override;
 };
 
 }  // namespace platform

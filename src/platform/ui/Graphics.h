@@ -17,6 +17,17 @@ class Graphic : public Component {
     v("color", color);
     v("raycastTarget", raycastTarget);
   }
+
+  // Fades `color` linearly to `target` over `duration` seconds (scaled time
+  // unless told otherwise); without `useAlpha` the alpha stays. A new fade
+  // replaces a running one, and any other write to `color` cancels it: the
+  // direct set wins. Runs on the tween manager, owned by this object.
+  void CrossFadeColor(Color target, float duration, bool ignoreTimeScale, bool useAlpha);
+  bool isCrossFading() const;
+
+ private:
+  uint64_t fade_ = 0;  // tween id, 0 when none
+  Color written_;      // what the fade wrote last
 };
 
 enum class TextAnchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };

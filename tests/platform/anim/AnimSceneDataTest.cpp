@@ -6,6 +6,7 @@
 #include "AnimTestSupport.h"
 #include "platform/anim/Animation.h"
 #include "platform/anim/Rig.h"
+#include "platform/anim/SpringBone.h"
 #include "platform/data/SceneData.h"
 
 namespace platform::animtest {
@@ -17,13 +18,37 @@ const char* kScene = R"({"objects": [
   {"name": "Bot", "components": [
     {"type": "AnimTestEventSink"},
     {"type": "Animator", "controller": "DemoBot", "keepStateOnDisable": true, "speed": 2,
-     "updateMode": 1}]},
+     "updateMode": 1, "cullingMode": 1}]},
+  {"name": "Head", "components": [{"type": "SpringBone", "exclusions": ["Head/EyeL"]}],
+   "children": [{"name": "EyeL"}, {"name": "EyeR"}]},
   {"name": "Door", "components": [{"type": "Animation", "clip": "BotIdle", "clips": ["BotPunch"]}]},
   {"name": "Arm", "components": [
     {"type": "Rig", "weight": 0.25},
     {"type": "TwoBoneIKConstraint", "weight": 3, "target": "Arm/Target", "hintWeight": -1}],
    "children": [{"name": "Target"}]}
 ]})";
+
+// The head's secondary motion: excluded eye models, each once; the switch is enabled.
+TEST_F(AnimSceneDataTest, SpringBoneExclusionsFromDataAndCode) {
+  LoadResult r = LoadSceneText(kScene, "anim-test-scene");
+  ASSERT_TRUE(r.ok) << r.error;
+  auto* spring = GameObject::Find("Head")->GetComponent<SpringBone>();
+  Transform& eyeL = GameObject::Find("Head/EyeL")->transform();
+  Transform& eyeR = GameObject::Find("Head/EyeR")->transform();
+  EXPECT_TRUE(spring->IsExcluded(eyeL));
+  EXPECT_FALSE(spring->IsExcluded(eyeR));
+  spring->AddExclusion(&eyeR);
+  spring->AddExclusion(&eyeL);
+  spring->AddExclusion(nullptr);
+  EXPECT_EQ(spring->exclusions.size(), 2u);
+  EXPECT_TRUE(spring->IsExcluded(eyeR));
+  spring->setEnabled(false);
+  EXPECT_FALSE(spring->enabled());
+  Destroy(eyeR.gameObject());
+  engine.Frame();
+  EXPECT_TRUE(spring->IsExcluded(eyeL));  // a destroyed entry leaves the others be
+  EXPECT_FALSE(spring->IsExcluded(*eyeL.parent()));
+}
 
 TEST_F(AnimSceneDataTest, ComponentsLoadFromSceneDataAndClone) {
   LoadResult r = LoadSceneText(kScene, "anim-test-scene");
@@ -32,6 +57,8 @@ TEST_F(AnimSceneDataTest, ComponentsLoadFromSceneDataAndClone) {
   ASSERT_NE(a->runtimeController(), nullptr);
   EXPECT_TRUE(a->keepStateOnDisable);
   EXPECT_EQ(a->updateMode, AnimatorUpdateMode::UnscaledTime);
+  EXPECT_EQ(a->cullingMode, AnimatorCullingMode::CullUpdateTransforms);
+  a->cullingMode = AnimatorCullingMode::AlwaysAnimate;
   Animation* door = GameObject::Find("Door")->GetComponent<Animation>();
   EXPECT_EQ(door->clipCount(), 2);
   EXPECT_TRUE(door->IsPlaying("BotIdle"));

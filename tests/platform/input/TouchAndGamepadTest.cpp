@@ -4,7 +4,10 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/input/InputSystem.h"
+#include "platform/input/InputRig.h"
+#include "platform/input/TouchButtonColors.h"
 #include "platform/input/TouchControls.h"
+#include "platform/ui/Graphics.h"
 
 using namespace platform;
 
@@ -164,6 +167,42 @@ TEST_F(TouchTest, RadioGroupSelectionsDoNotEchoAsToggles) {
   EXPECT_EQ(group.selections, (std::vector<int>{2, 0}));
   EXPECT_TRUE(group.buttons[1]->toggleState());
   EXPECT_FALSE(group.buttons[0]->toggleState());
+}
+
+TEST_F(TouchTest, ColourAnimatorFollowsPressedToggledAndNeutral) {
+  auto& slot = make<TouchButton>("WeaponButton2");
+  slot.toggle = true;
+  GameObject& go = slot.gameObject();
+  go.SetActive(false);
+  auto* image = go.AddComponent<Image>();
+  auto* colors = go.AddComponent<TouchButtonColors>();
+  colors->neutralColor = {1, 1, 1, 1};
+  colors->pressedColor = {0, 0, 1, 1};
+  colors->toggledColor = {0, 1, 0, 1};
+  go.SetActive(true);
+  engine.Frame();
+  EXPECT_EQ(image->color, (Color{1, 1, 1, 1}));
+  input().PressTouch("WeaponButton2");
+  engine.Frame();
+  EXPECT_EQ(image->color, (Color{0, 0, 1, 1}));  // pressed wins over toggled
+  input().ReleaseTouch("WeaponButton2");
+  engine.Frame();
+  EXPECT_EQ(image->color, (Color{0, 1, 0, 1}));
+  slot.setToggleState(false);
+  colors->SetNeutralColor({0.5f, 0.5f, 0.5f, 1});  // the arm is missing
+  engine.Frame();
+  EXPECT_EQ(image->color, (Color{0.5f, 0.5f, 0.5f, 1}));
+}
+
+TEST_F(TouchTest, InputRigSwitchesOffWithItsObjectOnlyWhenAsked) {
+  auto& rig = make<InputRig>("Rig");
+  EXPECT_TRUE(rig.isOn());
+  rig.gameObject().SetActive(false);
+  EXPECT_TRUE(rig.isOn());
+  rig.SetSwitchOffWhenInactive(true);
+  EXPECT_FALSE(rig.isOn());
+  rig.gameObject().SetActive(true);
+  EXPECT_TRUE(rig.isOn());
 }
 
 TEST_F(TouchTest, PadAndWheelFeedTheirAxesWhilePressed) {

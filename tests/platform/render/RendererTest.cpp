@@ -139,3 +139,20 @@ TEST(RenderAssetsTest, ShippedAssetsLoadAndBadOnesAreReported) {
 }
 
 }  // namespace
+
+namespace {
+
+// The crosshair point is found as the first sprite renderer under the camera.
+TEST_F(RendererTest, SpriteRendererIsARendererKindFoundByItsType) {
+  auto& cam = engine.CreateObject("MainCamera");
+  engine.CreateObject("Gun", &cam.transform()).AddComponent<MeshRenderer>();
+  auto& point = engine.CreateObject("CrosshairPoint", &cam.transform());
+  auto* sprite = point.AddComponent<SpriteRenderer>();
+  sprite->sprite = "dot";
+  EXPECT_EQ(cam.GetComponentInChildren<SpriteRenderer>(), sprite);
+  EXPECT_EQ(point.GetComponent<Renderer>(), sprite);
+  EXPECT_EQ(engine.CreateObject("Plain").AddComponent<MeshRenderer>()->gameObject().GetComponent<SpriteRenderer>(),
+            nullptr);
+}
+
+}  // namespace
