@@ -314,10 +314,13 @@ bool GameFileManager::SaveGameToLocalFileNoEncryption() {
   return platform::File::WriteAllText(GetMainSaveFile() + ".NOENC.txt", GameDataScript::GetAllPlayerDataString());
 }
 
-bool GameFileManager::CreateBlankSaveFile() { return platform::File::WriteAllText(GetMainSaveFile(), ""); }
+bool GameFileManager::CreateBlankSaveFile() { return WriteSave(GetMainSaveFile(), ""); }
 
+// Copies with the digest, so the copy checks out where it lands.
 bool GameFileManager::CreateLocalSaveBackup(const std::string& sourceFile, const std::string& destinationFile) {
-  return platform::File::Exists(sourceFile) && platform::File::Copy(sourceFile, destinationFile, true);
+  if (!platform::File::Exists(sourceFile)) return false;
+  std::optional<std::string> content = platform::File::ReadAllText(sourceFile);
+  return content && WriteSave(destinationFile, *content);
 }
 
 void GameFileManager::DeleteLocalSaveFile() {

@@ -385,6 +385,12 @@ TEST_F(GameFileManagerTest, UncalledHelpers) {
   EXPECT_FALSE(files().CreateLocalSaveBackup(dir.string() + "/none", backup(0)));
   EXPECT_TRUE(files().CreateLocalSaveBackup(save(), backup(0)));
   EXPECT_TRUE(files().GetEncryptedSaveData());
+  // A copy carries its digest: it checks out over a backup that had another.
+  saveStore("x");
+  saveStore("y");
+  EXPECT_TRUE(files().CreateLocalSaveBackup(save(), backup(1)));
+  EXPECT_EQ(decrypt(backup(1)), "Marker|y");
+  EXPECT_TRUE(files().CheckFileNotCorrupt(backup(1)));
 }
 
 }  // namespace
