@@ -3,15 +3,16 @@
 
 #include "platform/anim/Animator.h"
 #include "platform/core/Fields.h"
+#include "state/GameVocabulary.h"
 
 namespace game {
 
 HC_REGISTER_COMPONENT(AI_Animations)
 
 void AI_Animations::Register(platform::TypeBuilder<AI_Animations>& t) {
-  t.handler("HitBodyPartsAnimRoutine", &AI_Animations::HitBodyPartsAnimRoutine);
-  t.handler("HitPushBackAnim", &AI_Animations::HitPushBackAnim);
-  t.handler("BodyGroundHitAnimRoutine", &AI_Animations::BodyGroundHitAnimRoutine);
+  t.handler(message::HitBodyPartsAnim, &AI_Animations::HitBodyPartsAnimRoutine);
+  t.handler(message::HitPushBackAnim, &AI_Animations::HitPushBackAnim);
+  t.handler(message::BodyGroundHitAnim, &AI_Animations::BodyGroundHitAnimRoutine);
 }
 
 void AI_Animations::HitBodyPartsAnimRoutine(int hitPartCode) {

@@ -3,13 +3,14 @@
 
 #include "body/LifeSys.h"
 #include "platform/core/Fields.h"
+#include "state/GameVocabulary.h"
 
 namespace game {
 
 HC_REGISTER_COMPONENT(AI_MainControl)
 
 void AI_MainControl::Register(platform::TypeBuilder<AI_MainControl>& t) {
-  t.handler("SetAbilitiesReciever", &AI_MainControl::SetAbilitiesReciever);
+  t.handler(message::SetAbilities, &AI_MainControl::SetAbilitiesReciever);
 }
 
 void AI_MainControl::SetAlertTarget(platform::Transform* target, int level) {
