@@ -10,6 +10,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
 #include "state/GameDataScript.h"
+#include "state/GameVocabulary.h"
 
 namespace game {
 
@@ -19,14 +20,12 @@ HC_REGISTER_COMPONENT(HitRagdollEnabler)
 HC_REGISTER_COMPONENT(LimbPartLife)
 
 namespace {
-constexpr int kLooseObjectLayer = 16, kWalkerLayer = 20;
-
-bool isSideOrDeadTag(const std::string& tag) {
-  return tag == "EnemyBot" || tag == "Player" || tag == "NeutralTag" || tag == "DeadTag";
+bool isSideOrDeadTag(const std::string& t) {
+  return t == tag::EnemyBot || t == tag::Player || t == tag::NeutralTag || t == tag::DeadTag;
 }
 
 // Props are woken; ammunition supplies and loose objects stay as they lie.
-bool wakes(const GameObject& root) { return root.tag() != "AmmoSupply" && root.tag() != "ObjectTag"; }
+bool wakes(const GameObject& root) { return root.tag() != tag::AmmoSupply && root.tag() != tag::ObjectTag; }
 
 void wake(Rigidbody& rb) {
   rb.setIsKinematic(false);
@@ -43,11 +42,11 @@ void HitRagdollEnabler::InflictDamage(GameObject& target, int damage) {
 void HitRagdollEnabler::OnTriggerEnter(Collider& other) {
   GameObject& object = other.gameObject();
   GameObject& root = other.transform().root().gameObject();
-  if (object.layer() == kLooseObjectLayer || object.layer() == kWalkerLayer) {
+  if (object.layer() == layer::LooseObject || object.layer() == layer::Walker) {
     InflictDamage(object, hitDamage);
     return;
   }
-  if (isSideOrDeadTag(root.tag()) || object.tag() == "ObjectTag") {
+  if (isSideOrDeadTag(root.tag()) || object.tag() == tag::ObjectTag) {
     if (auto* body = root.GetComponent<HumanoidDamageSys>()) {
       body->RagDollImpactHit();
       InflictDamage(object, hitDamage);

@@ -89,7 +89,7 @@ void ObjectTypeScript::ResetIgnorePlayer() {
 
 void ObjectTypeScript::IgnorePlayerLayerUntilKinematic() {
   ignoreLayerUntilKinematic = true;
-  ChangeLayerAll(kIgnorePlayerLayer);
+  ChangeLayerAll(layer::IgnorePlayer);
   if (auto* rb = GetComponent<Rigidbody>()) rb->WakeUp();
   updateTimer = 2;
   StartRoutine("IgnorePlayerUntilKinematicRoutine", 3.0f);

@@ -112,8 +112,8 @@ TEST(ObjectTypeScriptDropTest, IgnoringThePlayerUntilStoppedLastsThreeGameSecond
   auto* info = go.AddComponent<ObjectTypeScript>();
   info->IgnorePlayerLayerUntilKinematic();
   EXPECT_TRUE(info->ignoreLayerUntilKinematic);
-  EXPECT_EQ(go.layer(), ObjectTypeScript::kIgnorePlayerLayer);
-  EXPECT_EQ(child.layer(), ObjectTypeScript::kIgnorePlayerLayer);
+  EXPECT_EQ(go.layer(), game::layer::IgnorePlayer);
+  EXPECT_EQ(child.layer(), game::layer::IgnorePlayer);
   Time::setTimeScale(0.5f);
   engine.RunSeconds(5.9f);  // 2.95 s of game time
   EXPECT_FALSE(rb->isKinematic());

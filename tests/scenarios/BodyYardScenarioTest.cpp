@@ -29,6 +29,7 @@
 #include "state/GameDataScript.h"
 #include "state/GameFileManager.h"
 #include "state/GameStateReset.h"
+#include "state/GameVocabulary.h"
 #include "state/PlayerData.h"
 #include "state/SavePoints.h"
 
@@ -58,7 +59,7 @@ class BodyYardScenarioTest : public testing_scenarios::GameSceneTest {
     float x = manager->savaPoints[0]->transform().position().x;
     GameObject* walker = InstantiateTemplate("RobotBody", {x - 6, 0, 0}, Quaternion::identity());
     ASSERT_NE(walker, nullptr);
-    SetLayerInTree(*walker, SaveGamePoint::kPlayerBodyLayer);
+    SetLayerInTree(*walker, game::layer::PlayerBody);
     walker->setTag("Player");
     engine->Frame();
     for (float px = x - 6; px < x + 6; px += 3.0f * engine->frameTime()) {
