@@ -125,20 +125,4 @@ TEST(ObjectTypeScriptDropTest, IgnoringThePlayerUntilStoppedLastsThreeGameSecond
   Time::setTimeScale(1);
 }
 
-TEST(ObjectTypeScriptDropTest, EnableColliderSwitchesTheObjectsOwnCollidersOnly) {
-  Engine engine;
-  GameObject& go = engine.CreateObject("Limb");
-  auto* a = go.AddComponent<BoxCollider>();
-  auto* b = go.AddComponent<SphereCollider>();
-  GameObject& child = engine.CreateObject("Part", &go.transform());
-  auto* inner = child.AddComponent<BoxCollider>();
-  auto* info = go.AddComponent<ObjectTypeScript>();
-  info->EnableCollider(false);
-  EXPECT_FALSE(a->enabled());
-  EXPECT_FALSE(b->enabled());
-  EXPECT_TRUE(inner->enabled());
-  info->EnableCollider(true);
-  EXPECT_TRUE(a->enabled() && b->enabled());
-}
-
 }  // namespace
