@@ -9,6 +9,7 @@
 #include "body/DamagedFillColor.h"
 #include "body/HumanoidDamageSys.h"
 #include "body/LifeSys.h"
+#include "body/LimbDropsManager.h"
 #include "body/LimbAbilities.h"
 #include "body/LimbsCollection.h"
 #include "enemies/AI_Weapons.h"
@@ -267,6 +268,12 @@ void LimbsPartManager::LoadInitialData() {
         if ((saved[1] > 0 && hasTransform) || saved[1] == 0) {
           if (ShowAIDummyBodyFromSavedData()) return;
         }
+        // A robot saved with nothing but its torso had given way to that loose
+        // torso, which the limb drops bring back: the robot does not stand up again.
+        if (othersZero) {
+          Destroy(gameObject());
+          return;
+        }
         if (!charLimbParts.empty() && charLimbParts[0]) SaveLimbsToCache(*charLimbParts[0], &saved);
         if (saved[1] <= 0 && othersZero) {
           Destroy(gameObject());
@@ -287,7 +294,7 @@ void LimbsPartManager::LoadInitialData() {
         for (int s = 0; s < kLimbSlots; ++s) limbs[s] = charLimbParts[0]->GetPartID(s).value_or(kNoLimb);
       if (hasLives) {
         LoadLimbsInUse(limbs, saved);
-        if (saved[1] <= 0 && othersZero) {
+        if ((saved[1] <= 0 || modelType == LimbsModelType::AI) && othersZero) {
           Destroy(gameObject());
           return;
         }
@@ -444,6 +451,7 @@ GameObject* LimbsPartManager::DropCurrentLimb(int limbIndex, int lifeValue) {
   if (limb && d) {
     if (auto* hit = limb->GetComponent<A_HitCollissions>()) hit->lifeValue = lifeValue;
     limb->SetActive(true);
+    if (auto* info = limb->GetComponent<ObjectTypeScript>()) info->IgnorePlayerLayerUntilKinematic();
     auto [upper, lower] = d->SlotColliders(limbIndex);
     A_HitCollissions* at = (limbIndex == 2 || limbIndex == 3) && lower ? lower : upper;
     Transform& place = at ? at->transform() : transform();
@@ -473,10 +481,15 @@ GameObject* LimbsPartManager::DropCurrentLimb(int limbIndex, int lifeValue) {
   RemoveLimbData(limbIndex);
   if (isInitialized) {
     auto* save = GetComponent<BodyLimbSaveState>();
+    LimbDropsManager* drops = LimbsCollection::collection ? LimbsCollection::collection->GetComponent<LimbDropsManager>()
+                                                          : nullptr;
+    ObjectTypeScript* looseInfo = limb ? limb->GetComponent<ObjectTypeScript>() : nullptr;
     if (save && save->isActiveAndEnabled()) {
+      if (drops && looseInfo) drops->AddToLimbDrops(looseInfo);
       if (limbIndex != 1) save->SaveLifeValues();
     } else if (!save && modelType == LimbsModelType::Player) {
       Log::Info(">>> Player Limb Saving");
+      if (drops && looseInfo) drops->AddToLimbDrops(looseInfo);
       UpdateAbilityReferences();
     }
   }

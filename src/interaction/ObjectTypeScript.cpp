@@ -25,6 +25,7 @@ platform::CollisionDetectionMode activeDetection() { return GameDataScript::acti
 void ObjectTypeScript::Register(TypeBuilder<ObjectTypeScript>& t) {
   t.routine("IgnorePlayerLayerRoutine", &ObjectTypeScript::IgnorePlayerLayerRoutine);
   t.routine("IgnoreAILayerRoutine", &ObjectTypeScript::IgnoreAILayerRoutine);
+  t.routine("IgnorePlayerUntilKinematicRoutine", &ObjectTypeScript::IgnorePlayerUntilKinematicRoutine);
   t.routine("WakeUpCollidingBodiesRoutine", &ObjectTypeScript::WakeUpCollidingBodiesRoutine);
 }
 
@@ -86,6 +87,22 @@ void ObjectTypeScript::ResetIgnorePlayer() {
   gameObject().setTag(origTag);
   updateTimer = 2;  // the rest check comes at the next frame
   ignoreLayerUntilKinematic = false;
+}
+
+void ObjectTypeScript::IgnorePlayerLayerUntilKinematic() {
+  ignoreLayerUntilKinematic = true;
+  ChangeLayerAll(layer::IgnorePlayer);
+  if (auto* rb = GetComponent<Rigidbody>()) rb->WakeUp();
+  updateTimer = 2;
+  StartRoutine("IgnorePlayerUntilKinematicRoutine", 3.0f);
+}
+
+Routine ObjectTypeScript::IgnorePlayerUntilKinematicRoutine(float seconds) {
+  co_await Wait(seconds);
+  auto* rb = GetComponent<Rigidbody>();
+  if (!rb || rb->isKinematic()) co_return;
+  rb->setIsKinematic(true);
+  ResetIgnorePlayer();
 }
 
 void ObjectTypeScript::IgnoreAILayer(float duration) {

@@ -50,6 +50,8 @@ class ObjectTypeScript : public platform::Component {
   platform::Rigidbody* RestoreRigidBody(bool addUpForce);
   // The object and its descendants ignore the player for `duration` real seconds.
   void IgnorePlayerLayer(float duration);
+  // Ignores the player until it is stopped 3 s of game time later.
+  void IgnorePlayerLayerUntilKinematic();
   // The object itself ignores the robots for `duration` real seconds.
   void IgnoreAILayer(float duration);
   void ResetIgnorePlayer();
@@ -67,6 +69,7 @@ class ObjectTypeScript : public platform::Component {
 
   platform::Routine IgnorePlayerLayerRoutine(float seconds);
   platform::Routine IgnoreAILayerRoutine(float seconds);
+  platform::Routine IgnorePlayerUntilKinematicRoutine(float seconds);
   platform::Routine WakeUpCollidingBodiesRoutine(float seconds);
 
  private:

@@ -2,11 +2,14 @@
 
 #include "body/A_HitCollissions.h"
 #include "body/HumanoidDamageSys.h"
+#include "body/LimbDropsManager.h"
+#include "body/LimbsCollection.h"
 #include "platform/core/Fields.h"
 #include "platform/physics/Collider.h"
 #include "platform/tween/Tween.h"
 #include "state/GameDataScript.h"
 #include "terminal/ConsoleEcho.h"
+#include "terminal/PauseGameTerminal.h"
 #include "weapons/WeaponDropsManager.h"
 #include "weapons/WeaponsCollection.h"
 #include "world/DayNightCycle.h"
@@ -83,11 +86,36 @@ void PlayerStatsManager::ShowLimbLifeRestoreText(int limbIndex, int restoreValue
       });
 }
 
-void PlayerStatsManager::MainSaveGame(bool /*inCombatCheck*/) {
+void PlayerStatsManager::Register(platform::TypeBuilder<PlayerStatsManager>& t) {
+  t.routine("SaveDataCommitRoutine", &PlayerStatsManager::SaveDataCommitRoutine);
+}
+
+void PlayerStatsManager::MainSaveGame(bool inCombatCheck) {
+  if (inCombatCheck && GameDataScript::inCombatCount > 0) {
+    PauseGameTerminal::ConsoleText("In combat, game not saved.", GameDataScript::ConsoleDisplayType::SYSTEM);
+    return;
+  }
   // The savers built so far, in the order of the full sequence.
   if (DayNightCycle* cycle = DayNightCycle::instance.get()) cycle->SaveCurrentState();
-  if (WeaponsCollection* catalogue = WeaponsCollection::collection)
-    if (auto* drops = catalogue->GetComponent<WeaponDropsManager>()) drops->SaveWeaponDrops();
+  if (WeaponsCollection* weapons = WeaponsCollection::collection)
+    if (auto* drops = weapons->GetComponent<WeaponDropsManager>()) drops->SaveWeaponDrops();
+  if (LimbsCollection* catalogue = LimbsCollection::collection.get())
+    if (auto* limbDrops = catalogue->GetComponent<LimbDropsManager>()) limbDrops->SaveLimbDrops();
+  if (PlayerStatsManager* m = Instance()) {
+    m->SaveDataCommit();
+    return;
+  }
+  // No stats manager in the scene to carry the broadcast second: commit what the savers wrote.
+  GameDataScript::SavePlayerDataCommit();
+}
+
+void PlayerStatsManager::SaveDataCommit() { StartRoutine("SaveDataCommitRoutine", 1.0f); }
+
+platform::Routine PlayerStatsManager::SaveDataCommitRoutine(float delay) {
+  PauseGameTerminal::ConsoleText("Saving...", GameDataScript::ConsoleDisplayType::SYSTEM);
+  GameDataScript::isSaving = true;
+  co_await platform::WaitRealtime(delay);
+  GameDataScript::isSaving = false;
   GameDataScript::SavePlayerDataCommit();
 }
 

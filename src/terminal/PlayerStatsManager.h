@@ -28,9 +28,11 @@ class PlayerStatsManager : public platform::Component {
   static PlayerStatsManager* Instance();
   static void ConsoleText(std::string_view text);
   static void ConsoleText(std::string_view text, float delay);
-  // The main save: the savers built so far (environment, weapon drops), then the
-  // commit; the other savers join it later.
+  // The main save: the savers built so far (environment, weapon drops, limb
+  // drops), then the save broadcast stays raised for 1 s of real time and the
+  // store is committed.
   static void MainSaveGame(bool inCombatCheck);
+  void SaveDataCommit();
   // Counts the limb's shown life up by restoreValue over duration seconds of real
   // time, then hides it; hidden at once for an absent, spent or full limb.
   static void ShowLimbLifeRestoreText(int limbIndex, int restoreValue, float duration);
@@ -38,6 +40,8 @@ class PlayerStatsManager : public platform::Component {
   void Awake() override;
   void OnDestroy() override;
   void Fields(platform::FieldVisitor& v) override;
+  static void Register(platform::TypeBuilder<PlayerStatsManager>& t);
+  platform::Routine SaveDataCommitRoutine(float delay);
 };
 
 }  // namespace game

@@ -172,13 +172,21 @@ TEST_F(LimbsPartManagerTest, ADeadRobotIsReplacedByALifelessBodyWhetherOrNotItsP
 // A robot saved with nothing but its torso had been swapped for that loose
 // torso: no body is built for it and it does not stand up again.
 TEST_F(LimbsPartManagerTest, ARobotSavedAsALooseTorsoDoesNotComeBack) {
-  store("BDLIFE-R8", "0,420,0,0,0,0");
-  GameDataScript::SaveObjTransform("R8", Vector3{2, 0, 7}, Quaternion::identity());
-  LimbsPartManager* robot = spawn(Model::AI, "R8");
-  Ref<GameObject> robotRef = &robot->gameObject();
-  engine->RunSeconds(2.5f);
-  EXPECT_FALSE(robotRef);
-  EXPECT_EQ(GameObject::Find("Body-R8"), nullptr);
+  for (bool placeSaved : {true, false}) {
+    SCOPED_TRACE(placeSaved ? "place saved" : "no place saved");
+    store("BDLIFE-R8", "0,420,0,0,0,0");
+    if (placeSaved) GameDataScript::SaveObjTransform("R8", Vector3{2, 0, 7}, Quaternion::identity());
+    else GameDataScript::playerData.RemoveString("TRNSFRM-R8");
+    LimbsPartManager* robot = spawn(Model::AI, "R8");
+    Ref<GameObject> robotRef = &robot->gameObject();
+    engine->RunSeconds(2.5f);
+    EXPECT_FALSE(robotRef);
+    EXPECT_EQ(GameObject::Find("Body-R8"), nullptr);
+    int looseTorsos = 0;
+    for (ObjectTypeScript* o : FindObjectsOfType<ObjectTypeScript>())
+      if (o->objectType == "Limb Model_P_00-torso" && !o->transform().parent()) ++looseTorsos;
+    EXPECT_EQ(looseTorsos, 0) << "no second loose torso is made";
+  }
 }
 
 // A robot saved without a hand had dropped what it held then; the weapon is

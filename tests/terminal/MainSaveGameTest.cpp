@@ -1,0 +1,76 @@
+// The main save: limb drops written before the commit, the save broadcast up
+// for one second of real time, then the commit; refused in combat when asked.
+#include "terminal/PlayerStatsManager.h"
+
+#include "body/A_HitCollissions.h"
+#include "body/LimbDropsManager.h"
+#include "body/LimbsCollection.h"
+#include "interaction/ObjectTypeScript.h"
+#include "platform/core/Time.h"
+#include "state/DESEncryption.h"
+#include "state/StateFixture.h"
+
+namespace {
+
+using namespace platform;
+using namespace game;
+
+class MainSaveGameTest : public testing_state::StateTest {
+ protected:
+  void SetUp() override {
+    StateTest::SetUp();
+    makeConsoles();
+    GameObject& catalogue = engine->CreateObject("0A_LimbsCollection");
+    catalogue.AddComponent<LimbsCollection>();
+    drops = catalogue.AddComponent<LimbDropsManager>();
+    GameObject& arm = engine->CreateObject("LooseArm");
+    arm.transform().setPosition({1, 0, 2});
+    auto* info = arm.AddComponent<ObjectTypeScript>();
+    info->objectType = "Limb Model_P_00-armL";
+    arm.AddComponent<A_HitCollissions>()->lifeValue = 77;
+    drops->AddToLimbDrops(info);
+  }
+  void TearDown() override {
+    LimbsCollection::collection = nullptr;
+    StateTest::TearDown();
+  }
+  int gameSavedLines() const {
+    int n = 0;
+    for (const auto& l : Log::Lines())
+      if (l.text.rfind(">>> Game Saved", 0) == 0) ++n;
+    return n;
+  }
+  LimbDropsManager* drops = nullptr;
+};
+
+TEST_F(MainSaveGameTest, TheBroadcastStaysUpOneRealSecondAndTheCommitHoldsTheLimbDrops) {
+  Time::setTimeScale(0);  // a save from the pause screen: the world is frozen
+  PlayerStatsManager::MainSaveGame(true);
+  EXPECT_EQ(GameDataScript::playerData.GetString("DROP-LIMB-LIFE"), "77") << "written before the broadcast";
+  EXPECT_TRUE(GameDataScript::isSaving);
+  engine->RunSeconds(0.9f);
+  EXPECT_TRUE(GameDataScript::isSaving);
+  EXPECT_EQ(gameSavedLines(), 0) << "no commit yet";
+  engine->RunSeconds(0.2f);
+  EXPECT_FALSE(GameDataScript::isSaving);
+  EXPECT_EQ(gameSavedLines(), 1);
+  std::string saved;
+  ASSERT_TRUE(DESEncryption().TryDecrypt(readFile(files().GetMainSaveFile()), testing_state::kKeyWord, saved));
+  EXPECT_NE(saved.find("DROP-LIMB-NAME"), std::string::npos);
+  Time::setTimeScale(1);
+}
+
+TEST_F(MainSaveGameTest, InCombatTheCheckedSaveIsRefused) {
+  GameDataScript::inCombatCount = 1;
+  PlayerStatsManager::MainSaveGame(true);
+  EXPECT_FALSE(GameDataScript::isSaving);
+  EXPECT_EQ(GameDataScript::playerData.GetString("DROP-LIMB-NAME"), "");
+  engine->RunSeconds(1.5f);
+  EXPECT_EQ(gameSavedLines(), 0);
+  PlayerStatsManager::MainSaveGame(false);  // the console's and the save points' saves do not ask
+  engine->RunSeconds(1.5f);
+  EXPECT_EQ(gameSavedLines(), 1);
+  GameDataScript::inCombatCount = 0;
+}
+
+}  // namespace
