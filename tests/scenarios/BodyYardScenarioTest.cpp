@@ -6,7 +6,7 @@
 
 #include <filesystem>
 #include <iostream>
-#include <nlohmann/json.hpp>
+#include "support/Json.h"
 
 #include "body/A_HitCollissions.h"
 #include "body/BasicRagdoll.h"
@@ -37,7 +37,7 @@ namespace {
 
 using namespace platform;
 using namespace game;
-using nlohmann::json;
+using json = testsupport::Json;
 
 void SetLayerInTree(GameObject& go, int layer) {
   go.setLayer(layer);
