@@ -30,7 +30,8 @@ const char* UsageText() {
          "  --seed N           seed the random generator\n"
          "  --realtime         pace frames to the wall clock\n"
          "  --set KEY=VALUE    override a project setting (repeatable)\n"
-         "  --log FILE         also write the log to FILE\n"
+         "  --log-level L      lowest level printed: error, warning, info (default) or debug\n"
+         "  --log FILE         also write the whole log, every level, to FILE\n"
          "  --dump FILE        write every live object, its fields and run-time state, and the game's\n"
          "                     static state as JSON at the end\n"
          "  --help             show this text\n";
@@ -85,6 +86,13 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
       if (!value(o.cloudDir)) return std::nullopt;
     } else if (a == "--log") {
       if (!value(o.logFile)) return std::nullopt;
+    } else if (a == "--log-level") {
+      if (!value(v)) return std::nullopt;
+      if (v != "error" && v != "warning" && v != "info" && v != "debug") {
+        error = "--log-level needs error, warning, info or debug, got '" + v + "'";
+        return std::nullopt;
+      }
+      o.logLevel = v;
     } else if (a == "--dump") {
       if (!value(o.dumpFile)) return std::nullopt;
     } else if (a == "--offline") {

@@ -22,6 +22,7 @@ struct Options {
   bool realtime = false;
   std::vector<std::pair<std::string, std::string>> settings;  // --set key=value
   std::string logFile;
+  std::string logLevel = "info";  // lowest level printed: error, warning, info or debug
   std::string dumpFile;
   bool help = false;
 };

@@ -27,21 +27,31 @@ using namespace platform;
 
 namespace {
 
-// Sends log lines to the program's output (and a log file) for the run.
+// Sends log lines from `lowest` up to the program's output, and every line to
+// the log file, for the run.
 class LogOutput {
  public:
-  LogOutput(std::ostream& out, std::ostream& err, std::ofstream* file) {
-    id_ = Log::AddSink([&out, &err, file](const LogLine& l) {
-      std::ostream& s = l.level == LogLevel::Info ? out : err;
-      const char* prefix = l.level == LogLevel::Info ? "" : (l.level == LogLevel::Warning ? "warning: " : "error: ");
-      s << prefix << l.text << "\n";
-      if (file && *file) *file << "[" << Log::LevelName(l.level) << "] " << l.text << "\n";
-    });
+  LogOutput(std::ostream& out, std::ostream& err, std::ofstream* file, LogLevel lowest) {
+    ids_[0] = Log::AddSink(
+        [&out, &err](const LogLine& l) {
+          const bool plain = l.level <= LogLevel::Info;
+          std::ostream& s = plain ? out : err;
+          const char* prefix = plain ? "" : (l.level == LogLevel::Warning ? "warning: " : "error: ");
+          s << prefix << l.text << "\n";
+        },
+        lowest);
+    if (file)
+      ids_[1] = Log::AddSink([file](const LogLine& l) {
+        if (*file) *file << "[" << Log::LevelName(l.level) << "] " << l.text << "\n";
+      });
   }
-  ~LogOutput() { Log::RemoveSink(id_); }
+  ~LogOutput() {
+    for (int id : ids_)
+      if (id) Log::RemoveSink(id);
+  }
 
  private:
-  int id_;
+  int ids_[2] = {0, 0};
 };
 
 std::string defaultCloudDir(const std::string& dataDir) {
@@ -107,7 +117,9 @@ int RunProgram(const std::vector<std::string>& args, std::ostream& out, std::ost
       return 2;
     }
   }
-  LogOutput output(out, err, logFile.is_open() ? &logFile : nullptr);
+  LogLevel lowest = LogLevel::Info;
+  Log::ParseLevel(opt.logLevel, lowest);
+  LogOutput output(out, err, logFile.is_open() ? &logFile : nullptr, lowest);
 
   float frameTime = project.getFloat("frameTime", 1.0f / 60.0f);
   if (!(frameTime > 0 && frameTime <= 1)) {

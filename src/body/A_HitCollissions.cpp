@@ -20,6 +20,7 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/tween/Tween.h"
 #include "state/GameDataScript.h"
+#include "state/GameVocabulary.h"
 #include "weapons/WeaponType.h"
 
 namespace game {
@@ -108,7 +109,7 @@ void A_HitCollissions::MeleeHit(int damage) {
 
 void A_HitCollissions::HitPushBack(int damage) {
   if (!lowerLife(damage)) return;
-  transform().root().gameObject().SendMessage("HitPushBackAnim", 1, SendMessageOptions::DontRequireReceiver);
+  transform().root().gameObject().SendMessage(message::HitPushBackAnim, 1, SendMessageOptions::DontRequireReceiver);
   zeroLifeSteps(true);
 }
 
@@ -138,13 +139,13 @@ std::optional<int> A_HitCollissions::HitPartCode() const {
 void A_HitCollissions::SendAnimationHitMessage() {
   std::optional<int> code = HitPartCode();
   if (!code || !rootBody) return;
-  rootBody->gameObject().SendMessage("HitBodyPartsAnimRoutine", *code, SendMessageOptions::DontRequireReceiver);
+  rootBody->gameObject().SendMessage(message::HitBodyPartsAnim, *code, SendMessageOptions::DontRequireReceiver);
 }
 
 void A_HitCollissions::SendBodyHitMessage() {
   std::optional<int> code = HitPartCode();
   if (!isHumanoid || !code || !rootBody) return;
-  rootBody->gameObject().SendMessage("BodyGroundHitAnimRoutine", *code, SendMessageOptions::DontRequireReceiver);
+  rootBody->gameObject().SendMessage(message::BodyGroundHitAnim, *code, SendMessageOptions::DontRequireReceiver);
 }
 
 void A_HitCollissions::SendLimbDetachInfo(bool isDestroyed) {
@@ -163,7 +164,7 @@ void A_HitCollissions::SetTorsoInfoAsDamaged() {
 
 bool A_HitCollissions::isWeapon() const { return gameObject().name().find("W_") != std::string::npos; }
 
-bool A_HitCollissions::isBlade() const { return weaponType && weaponType->weaponType == WeaponType::kBlade; }
+bool A_HitCollissions::isBlade() const { return weaponType && weaponType->weaponType == WeaponKind::Blade; }
 
 Transform* A_HitCollissions::GetRootBodyObject() const {
   if (isWeapon()) return &const_cast<Transform&>(transform()).root();
@@ -367,8 +368,8 @@ void A_HitCollissions::ProcessThrowObject(const Collision& collision) {
     Log::Info("Throw Hit: " + struck.name() + " Damage: " + std::to_string(dealt));
     enableThrowRotation = false;
     PlayThrowImpactEffect(cp.point);
-    gameObject().setTag("ObjectTag");
-    gameObject().setLayer(16);
+    gameObject().setTag(tag::ObjectTag);
+    gameObject().setLayer(layer::LooseObject);
     if (auto* hit = struck.GetComponent<A_HitCollissions>()) {
       hit->MeleeHit(dealt);
       if (blade && !hit->sp_graphennium) EmmbedKnife(cp, struck);

@@ -16,6 +16,7 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/tween/Tween.h"
 #include "state/GameDataScript.h"
+#include "state/GameVocabulary.h"
 
 namespace game {
 
@@ -25,9 +26,7 @@ HC_REGISTER_COMPONENT(BasicRagdoll)
 
 namespace {
 // The game-wide collision mode for bodies made dynamic at run time.
-platform::CollisionDetectionMode activeMode() {
-  return static_cast<platform::CollisionDetectionMode>(static_cast<int>(GameDataScript::activeCollisionType));
-}
+platform::CollisionDetectionMode activeMode() { return GameDataScript::activeCollisionType; }
 }  // namespace
 
 void BasicRagdoll::Register(TypeBuilder<BasicRagdoll>& t) {
@@ -234,7 +233,7 @@ void BasicRagdoll::PlayCarryBodyAnim(Vector3 bodyRootPosition, Quaternion bodyRo
 void BasicRagdoll::putDown(Vector3 position, Quaternion rotation) {
   transform().SetPositionAndRotation(position, rotation);
   EnableBodyPickable(true);
-  if (auto* body = GetComponent<HumanoidDamageSys>()) body->SetLimbColliderTags("ObjectTag");
+  if (auto* body = GetComponent<HumanoidDamageSys>()) body->SetLimbColliderTags(tag::ObjectTag);
   StartRoutine("ResetAnimatorSpeed", 2.0f);
 }
 

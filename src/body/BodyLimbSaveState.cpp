@@ -12,6 +12,7 @@
 #include "platform/core/Transform.h"
 #include "platform/physics/Physics.h"
 #include "state/GameDataScript.h"
+#include "state/GameVocabulary.h"
 #include "weapons/WeaponType.h"
 
 namespace game {
@@ -22,7 +23,7 @@ using Model = LimbsPartManager::LimbsModelType;
 HC_REGISTER_COMPONENT(BodyLimbSaveState)
 
 void BodyLimbSaveState::Register(TypeBuilder<BodyLimbSaveState>& t) {
-  t.handler("WeaponIsRemovedReciecer", &BodyLimbSaveState::WeaponIsRemovedReciecer);
+  t.handler(message::WeaponIsRemoved, &BodyLimbSaveState::WeaponIsRemovedReciecer);
   t.routine("InitializeDelay", &BodyLimbSaveState::InitializeDelay);
   t.routine("StartupHoldDelay", &BodyLimbSaveState::StartupHoldDelay);
   t.routine("FallDownRagdollDelay", &BodyLimbSaveState::FallDownRagdollDelay);
@@ -69,7 +70,7 @@ void BodyLimbSaveState::Initialize() {
         if (animator->HasParameter("StartPose")) animator->SetInteger("StartPose", pose);
       }
       if (limbManager) limbManager->passivePose = pose;
-      gameObject().setTag("DeadTag");  // a saved lying body is a dead body
+      gameObject().setTag(tag::DeadTag);  // a saved lying body is a dead body
       return;
     }
     if (model == Model::Passive) {

@@ -23,6 +23,7 @@
 #include "platform/nav/NavAgent.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
+#include "state/GameVocabulary.h"
 #include "weapons/WeaponType.h"
 
 namespace game {
@@ -79,7 +80,7 @@ void HumanoidDamageSys::Awake() {
   if (!lifeSystem || !lifeSystem->isDead)
     for (auto* c : {colliderHead.get(), colliderTorso.get(), colliderArmLU.get(), colliderArmRU.get(),
                     colliderLegLU.get(), colliderLegRU.get()})
-      if (c) c->gameObject().setTag("Untagged");
+      if (c) c->gameObject().setTag(tag::Untagged);
 }
 
 void HumanoidDamageSys::Start() {
@@ -290,7 +291,7 @@ void HumanoidDamageSys::FallDownRagdollOnDeath() {
     }
     if (auto* agent = GetComponent<NavAgent>()) agent->setEnabled(false);
   }
-  gameObject().setTag("DeadTag");
+  gameObject().setTag(tag::DeadTag);
   if (!isPlayerBody()) {
     if (auto* sounds = GetComponent<AI_SoundEffects>()) sounds->PlayDeathSoundEffect(0.4f);
     StartRoutine("SetObjectTagDelay", 1.0f);
@@ -322,7 +323,7 @@ void HumanoidDamageSys::FallDownRagdollPassives() {
     basicRagdoll->EnableRagdollAll();
     updateTimerRagdoll = 0;
   }
-  SetLimbColliderTags("ObjectTag");
+  SetLimbColliderTags(tag::ObjectTag);
 }
 
 void HumanoidDamageSys::SetLimbColliderTags(const std::string& tag) {
@@ -333,7 +334,7 @@ void HumanoidDamageSys::SetLimbColliderTags(const std::string& tag) {
 
 Routine HumanoidDamageSys::SetObjectTagDelay(float seconds) {
   co_await Wait(seconds);
-  SetLimbColliderTags("ObjectTag");
+  SetLimbColliderTags(tag::ObjectTag);
 }
 
 void HumanoidDamageSys::DeathWithLiveTorsoAnimCall() {
@@ -438,7 +439,7 @@ void HumanoidDamageSys::DropLimbIndex(int limbIndex, bool toHand) {
     life = upper ? upper->lifeValue : 0;
     if (lower) life = std::min(life, lower->lifeValue);
     if (upper) upper->HitTakeLimb(false);
-    if (limbIndex == 1 && gameObject().layer() == 8) return;  // the player's torso stays with the player
+    if (limbIndex == 1 && IsPlayerBody(gameObject())) return;  // the player's torso stays with the player
   }
   if (!limbsParts) return;
   if (toHand) limbsParts->DropLimbHoldHand(limbIndex, life);

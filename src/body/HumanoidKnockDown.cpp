@@ -21,13 +21,16 @@
 #include "platform/physics/CharacterMover.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
+#include "state/GameVocabulary.h"
 
 namespace game {
 
 using namespace platform;
 
 namespace {
-constexpr int kTorsoGroundLayers = (1 << 0) | (1 << 14) | (1 << 15) | (1 << 19) | (1 << 20);
+// 15 and 19 carry no name in the project; the ground may still use them.
+constexpr int kTorsoGroundLayers =
+    layer::Bit(layer::Default) | layer::Bit(layer::Vehicles) | layer::Bit(15) | layer::Bit(19) | layer::Bit(layer::Walker);
 constexpr float kRestSpeed = 0.1f;
 }  // namespace
 
@@ -235,7 +238,7 @@ Routine HumanoidDamageSys::GetUpFromRagdollRoutine(float seconds) {
     if (auto* agent = GetComponent<NavAgent>()) agent->setEnabled(true);
     transform().setRotation(Quaternion::Euler(0, torsoYaw + 90, 0));
     agentEnableRoutine = StartRoutine("DelayNPCAgentEnable", 1.5f);
-    SetLimbColliderTags("Untagged");
+    SetLimbColliderTags(tag::Untagged);
   }
   if (basicRagdoll) basicRagdoll->DisableRagdollPose();
 }

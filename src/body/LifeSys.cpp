@@ -3,6 +3,7 @@
 
 #include "platform/core/Fields.h"
 #include "platform/core/Transform.h"
+#include "state/GameVocabulary.h"
 
 namespace game {
 
@@ -10,9 +11,9 @@ HC_REGISTER_COMPONENT(LifeSys)
 
 void LifeSys::Awake() {
   platform::GameObject& root = gameObject();
-  if (root.CompareTag("EnemyBot"))
+  if (root.CompareTag(tag::EnemyBot))
     mapMarkerColor = mapMarkerColorEnemy;
-  else if (root.CompareTag("Player") && root.name().find("MainPlayer") == std::string::npos)
+  else if (root.CompareTag(tag::Player) && root.name().find(kMainPlayerName) == std::string::npos)
     mapMarkerColor = mapMarkerColorAlly01;
   if (isDead) mapMarkerColor = mapMarkerColorDead;
   normalCoreTemp_ = coreTemperature;

@@ -23,6 +23,7 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/tween/Tween.h"
 #include "state/GameDataScript.h"
+#include "state/GameVocabulary.h"
 #include "terminal/PlayGameTerminal.h"
 
 namespace game {
@@ -312,7 +313,7 @@ void LimbsPartManager::LoadInitialData() {
         if (ShowAIDummyBodyFromSavedData()) return;
       }
       if (hasLives) ChecksForAItypes(saved);
-      if (modelType == LimbsModelType::Passive) gameObject().setTag("DeadTag");
+      if (modelType == LimbsModelType::Passive) gameObject().setTag(tag::DeadTag);
       break;
     }
     case LimbsModelType::Player: {
@@ -334,7 +335,7 @@ void LimbsPartManager::Finish() {
   Ref<LimbsPartManager> self(this);
   Tween::Value(gameObject(), 0, 1, 0.5f).setOnComplete([self] {
     if (self)
-      self->gameObject().SendMessage("SetAbilitiesReciever", self->abilityManager.activeStandardAbilities.sa_Stamina,
+      self->gameObject().SendMessage(message::SetAbilities, self->abilityManager.activeStandardAbilities.sa_Stamina,
                                      SendMessageOptions::DontRequireReceiver);
   });
   SetAsInitalized(1);
@@ -348,7 +349,7 @@ void LimbsPartManager::ChecksForAItypes(const LifeList& saved) {
     setStartPose(0);
     if (weapons) weapons->DestroyAllWeapons();
     if (auto* life = GetComponent<LifeSys>()) life->SetAsDead();
-    gameObject().setTag("DeadTag");
+    gameObject().setTag(tag::DeadTag);
     return;
   }
   if (weapons && saved[2] == 0) weapons->DestroyKnifeHandWeapon();

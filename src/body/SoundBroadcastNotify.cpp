@@ -5,6 +5,7 @@
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "platform/core/World.h"
+#include "state/GameVocabulary.h"
 
 namespace game {
 
@@ -35,7 +36,7 @@ void SoundBroadcastNotify::Broadcast() {
   if (!searched_) {
     // Looked up once: robots made later are not told by this tag.
     searched_ = true;
-    for (GameObject* g : GameObject::FindGameObjectsWithTag("AI_Senses")) aiSensesFound.emplace_back(g);
+    for (GameObject* g : GameObject::FindGameObjectsWithTag(tag::AI_Senses)) aiSensesFound.emplace_back(g);
   }
   Vector3 here = transform().position();
   for (auto& ref : aiSensesFound) {

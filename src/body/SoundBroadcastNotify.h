@@ -6,6 +6,7 @@
 #include "enemies/AI_SensingAbility.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
+#include "state/GameVocabulary.h"
 
 namespace game {
 
@@ -17,7 +18,7 @@ class SoundBroadcastNotify : public platform::Component {
   float soundRadius = 5;
   float expireTimeSec = 3;
   float remainingTime = 100;
-  std::string senderTag = "Untagged";
+  std::string senderTag = tag::Untagged;
   float updateTimer = 0;
   float expireTimeCounter = 0;
   std::vector<platform::Ref<platform::GameObject>> aiSensesFound;

@@ -14,6 +14,7 @@
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
 #include "platform/tween/Tween.h"
+#include "state/GameVocabulary.h"
 
 namespace game {
 
@@ -22,9 +23,9 @@ using namespace platform;
 HC_REGISTER_COMPONENT(AI_Animations)
 
 void AI_Animations::Register(TypeBuilder<AI_Animations>& t) {
-  t.handler("HitBodyPartsAnimRoutine", &AI_Animations::HitBodyPartsAnimRoutine);
-  t.handler("HitPushBackAnim", &AI_Animations::HitPushBackAnim);
-  t.handler("BodyGroundHitAnimRoutine", &AI_Animations::BodyGroundHitAnimRoutine);
+  t.handler(message::HitBodyPartsAnim, &AI_Animations::HitBodyPartsAnimRoutine);
+  t.handler(message::HitPushBackAnim, &AI_Animations::HitPushBackAnim);
+  t.handler(message::BodyGroundHitAnim, &AI_Animations::BodyGroundHitAnimRoutine);
   t.handler("FlatBackIdle", &AI_Animations::FlatBackIdle);
   t.handler("HitFlatDown", &AI_Animations::HitFlatDown);
   t.handler("HitAnimToRagdoll", &AI_Animations::HitAnimToRagdoll);
@@ -178,7 +179,7 @@ void AI_Animations::HitPushBackAnim() {
 // A neutral or sleeping robot turns hostile on its third hit.
 void AI_Animations::SwitchToActiveEnemy() {
   if (!switchToActiveWhenHit || !sensingAbility || sensingAbility->enabled() || attackHitCounter <= 2) return;
-  gameObject().setTag("EnemyBot");
+  gameObject().setTag(tag::EnemyBot);
   sensingAbility->setEnabled(true);
 }
 

@@ -6,13 +6,14 @@
 #include "body/LifeSys.h"
 #include "platform/core/Fields.h"
 #include "platform/nav/NavAgent.h"
+#include "state/GameVocabulary.h"
 
 namespace game {
 
 HC_REGISTER_COMPONENT(AI_MainControl)
 
 void AI_MainControl::Register(platform::TypeBuilder<AI_MainControl>& t) {
-  t.handler("SetAbilitiesReciever", &AI_MainControl::SetAbilitiesReciever);
+  t.handler(message::SetAbilities, &AI_MainControl::SetAbilitiesReciever);
 }
 
 void AI_MainControl::Awake() { navAgent = GetComponent<platform::NavAgent>(); }

@@ -11,6 +11,7 @@
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "platform/tween/Tween.h"
+#include "state/GameVocabulary.h"
 
 namespace game {
 
@@ -33,7 +34,7 @@ void AI_SoundEffects::Awake() {
 }
 
 bool AI_SoundEffects::isFemale() const { return limbsParts && limbsParts->isFemale; }
-bool AI_SoundEffects::isAlly() const { return gameObject().CompareTag("Player"); }
+bool AI_SoundEffects::isAlly() const { return gameObject().CompareTag(tag::Player); }
 
 void AI_SoundEffects::playOnce(const std::string& clip, float volume) {
   if (audioSource && !clip.empty()) audioSource->PlayOneShot(clip, volume);

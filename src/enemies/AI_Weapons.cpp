@@ -17,7 +17,7 @@ using namespace platform;
 HC_REGISTER_COMPONENT(AI_Weapons)
 
 void AI_Weapons::Register(TypeBuilder<AI_Weapons>& t) {
-  t.handler("WeaponIsRemovedReciecer", &AI_Weapons::WeaponIsRemovedReciecer);
+  t.handler(message::WeaponIsRemoved, &AI_Weapons::WeaponIsRemovedReciecer);
   t.routine("CheckForWeaponOnHandDelay", &AI_Weapons::CheckForWeaponOnHandDelay);
 }
 
@@ -33,12 +33,12 @@ void ignoreRobots(WeaponType& w) {
 }  // namespace
 
 void AI_Weapons::DropGunHandWeapon() {
-  if (currentWeapon == kUnarmed) return;
+  if (currentWeapon == WeaponKind::Unarmed) return;
   droppedWeapon = weaponUnder(gunHandPos);
   WeaponType* w = droppedWeapon.get();
   if (!w) return;
   w->DropWeapon(true);
-  currentWeapon = kUnarmed;
+  currentWeapon = WeaponKind::Unarmed;
   pistol = nullptr;
   rifle = nullptr;
   ignoreRobots(*w);
@@ -49,7 +49,7 @@ void AI_Weapons::DropKnifeHandWeapon() {
   if (!w) return;
   w->DropWeapon(true);
   knife = nullptr;
-  currentWeapon = kUnarmed;
+  currentWeapon = WeaponKind::Unarmed;
   ignoreRobots(*w);
 }
 
@@ -61,7 +61,7 @@ void AI_Weapons::dropSlots(bool ignorePlayer) {
     if (!w) continue;
     if (ignorePlayer) w->DropWeaponIgnorePlayerLayer();
     else w->DropWeapon(false);
-    currentWeapon = kUnarmed;
+    currentWeapon = WeaponKind::Unarmed;
   }
   // Dropping everything means death or a carried body: the eyes flare and go out.
   if (auto* eyes = GetComponent<GlowEyesAnimations>()) eyes->SetFinalDeath();
@@ -73,9 +73,9 @@ void AI_Weapons::DropAllWeaponsIgnorePlayerLayer() { dropSlots(true); }
 
 void AI_Weapons::DropCarryAmmoClips() { hasDroppedClips = true; }
 
-void AI_Weapons::setAnimatorWeaponType(int kind) {
+void AI_Weapons::setAnimatorWeaponType(WeaponKind kind) {
   if (auto* animator = GetComponent<Animator>())
-    if (animator->HasParameter("WeaponType")) animator->SetInteger("WeaponType", kind);
+    if (animator->HasParameter("WeaponType")) animator->SetInteger("WeaponType", static_cast<int>(kind));
 }
 
 void AI_Weapons::DestroyAllWeapons() {
@@ -87,27 +87,27 @@ void AI_Weapons::DestroyAllWeapons() {
 
 void AI_Weapons::DestroyGunHandWeapon() {
   if (WeaponType* w = weaponUnder(gunHandPos)) Destroy(w->gameObject());
-  currentWeapon = kUnarmed;
-  setAnimatorWeaponType(kUnarmed);
+  currentWeapon = WeaponKind::Unarmed;
+  setAnimatorWeaponType(WeaponKind::Unarmed);
   pistol = nullptr;
   rifle = nullptr;
 }
 
 void AI_Weapons::DestroyKnifeHandWeapon() {
   if (WeaponType* w = weaponUnder(knifeHandPos)) Destroy(w->gameObject());
-  currentWeapon = kUnarmed;
-  setAnimatorWeaponType(kUnarmed);
+  currentWeapon = WeaponKind::Unarmed;
+  setAnimatorWeaponType(WeaponKind::Unarmed);
   knife = nullptr;
 }
 
 void AI_Weapons::WeaponIsRemovedReciecer(WeaponType* removedWeapon) {
-  if (removedWeapon && currentWeapon > kUnarmed && removedWeapon == currentWeaponType.get()) {
-    Ref<Transform>& slot = removedWeapon->weaponType == WeaponType::kRifle    ? rifle
-                           : removedWeapon->weaponType == WeaponType::kPistol ? pistol
+  if (removedWeapon && currentWeapon > WeaponKind::Unarmed && removedWeapon == currentWeaponType.get()) {
+    Ref<Transform>& slot = removedWeapon->weaponType == WeaponKind::Rifle    ? rifle
+                           : removedWeapon->weaponType == WeaponKind::Pistol ? pistol
                                                                               : knife;
     if (slot.get() == &removedWeapon->transform()) slot = nullptr;
     currentWeaponType = nullptr;
-    currentWeapon = kUnarmed;
+    currentWeapon = WeaponKind::Unarmed;
     StartRoutine("CheckForWeaponOnHandDelay", 1.0f);
   }
   Log::Info("AI weapon removed");
@@ -121,9 +121,9 @@ Routine AI_Weapons::CheckForWeaponOnHandDelay(float seconds) {
 bool AI_Weapons::CheckForWeaponOnHand() {
   WeaponType* w = weaponUnder(gunHandPos);
   if (!w) return false;
-  w->gameObject().setLayer(9);
-  if (w->weaponType == WeaponType::kRifle) rifle = &w->transform();
-  else if (w->weaponType == WeaponType::kPistol) pistol = &w->transform();
+  w->gameObject().setLayer(layer::RobotBody);
+  if (w->weaponType == WeaponKind::Rifle) rifle = &w->transform();
+  else if (w->weaponType == WeaponKind::Pistol) pistol = &w->transform();
   if (auto* ot = w->GetComponent<ObjectTypeScript>()) ot->DestroyRigidBody();
   currentWeapon = w->GetWeaponTypeAI();
   currentWeaponType = w;
@@ -150,7 +150,7 @@ void AI_Weapons::Fields(FieldVisitor& v) {
 
 void AI_Weapons::ReInitializeWeapons() {
   if (auto* animator = GetComponent<platform::Animator>())
-    if (animator->HasParameter("WeaponType")) animator->SetInteger("WeaponType", currentWeapon);
+    if (animator->HasParameter("WeaponType")) animator->SetInteger("WeaponType", static_cast<int>(currentWeapon));
 }
 
 }  // namespace game

@@ -5,6 +5,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Transform.h"
+#include "state/GameVocabulary.h"
 
 namespace game {
 
@@ -12,8 +13,6 @@ class WeaponType;
 
 class AI_Weapons : public platform::Component {
   HC_COMPONENT(AI_Weapons, platform::Component)
-  // Held kinds: 0 unarmed, 1 knife, 2 pistol, 3 rifle, 4 heavy gun.
-  static constexpr int kUnarmed = 0;
 
   platform::Ref<platform::Transform> gunHandPos;    // parent of a held gun
   platform::Ref<platform::Transform> knifeHandPos;  // parent of a held knife
@@ -21,7 +20,7 @@ class AI_Weapons : public platform::Component {
   platform::Ref<platform::Transform> pistol, rifle, knife;
   int carryAmmo = 0;
   int carryMagMax = 3;
-  int currentWeapon = kUnarmed;
+  WeaponKind currentWeapon = WeaponKind::Unarmed;  // Heavy for a heavy gun
   platform::Ref<WeaponType> currentWeaponType;
   platform::Ref<WeaponType> droppedWeapon;  // last dropped from the gun hand
   bool hasDroppedClips = false;
@@ -48,7 +47,7 @@ class AI_Weapons : public platform::Component {
 
  private:
   void dropSlots(bool ignorePlayer);
-  void setAnimatorWeaponType(int kind);
+  void setAnimatorWeaponType(WeaponKind kind);
 };
 
 }  // namespace game

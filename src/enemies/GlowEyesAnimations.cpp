@@ -7,6 +7,7 @@
 #include "platform/core/Fields.h"
 #include "platform/core/GameObject.h"
 #include "platform/tween/Tween.h"
+#include "state/GameVocabulary.h"
 
 namespace game {
 
@@ -15,12 +16,11 @@ using namespace platform;
 HC_REGISTER_COMPONENT(GlowEyesAnimations)
 
 namespace {
-constexpr int kPlayerLayer = 8;
 bool isScreen(const GameObject& eye) { return eye.name().find("SCREEN") != std::string::npos; }
 }  // namespace
 
 void GlowEyesAnimations::Start() {
-  if (isEnabled && gameObject().layer() != kPlayerLayer) InitializeGlowEyes();
+  if (isEnabled && gameObject().layer() != layer::PlayerBody) InitializeGlowEyes();
 }
 
 bool GlowEyesAnimations::canChangeTo(EyeState s) const {

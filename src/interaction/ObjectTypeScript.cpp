@@ -8,6 +8,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
 #include "state/GameDataScript.h"
+#include "state/GameVocabulary.h"
 
 namespace game {
 
@@ -17,9 +18,7 @@ HC_REGISTER_COMPONENT(ObjectTypeScript)
 
 namespace {
 // The game's chosen detection mode; both enums list the modes in the same order.
-platform::CollisionDetectionMode activeDetection() {
-  return static_cast<platform::CollisionDetectionMode>(static_cast<int>(GameDataScript::activeCollisionType));
-}
+platform::CollisionDetectionMode activeDetection() { return GameDataScript::activeCollisionType; }
 }  // namespace
 
 void ObjectTypeScript::Register(TypeBuilder<ObjectTypeScript>& t) {
@@ -70,7 +69,7 @@ void ObjectTypeScript::ChangeLayerAll(int layer) {
 }
 
 void ObjectTypeScript::IgnorePlayerLayer(float duration) {
-  ChangeLayerAll(kIgnorePlayerLayer);
+  ChangeLayerAll(layer::IgnorePlayer);
   if (auto* rb = GetComponent<Rigidbody>()) rb->WakeUp();
   StartRoutine("IgnorePlayerLayerRoutine", duration);
 }
@@ -88,7 +87,7 @@ void ObjectTypeScript::ResetIgnorePlayer() {
 }
 
 void ObjectTypeScript::IgnoreAILayer(float duration) {
-  gameObject().setLayer(kIgnoreAILayer);
+  gameObject().setLayer(layer::IgnoreRobots);
   if (auto* rb = GetComponent<Rigidbody>()) rb->WakeUp();
   StartRoutine("IgnoreAILayerRoutine", duration);
 }

@@ -8,6 +8,7 @@
 #include "platform/core/Ref.h"
 #include "platform/math/Quaternion.h"
 #include "platform/math/Vector.h"
+#include "state/GameVocabulary.h"
 
 namespace platform {
 class Rigidbody;
@@ -17,8 +18,6 @@ namespace game {
 
 class ObjectTypeScript : public platform::Component {
   HC_COMPONENT(ObjectTypeScript, platform::Component)
-  // Layers a loose object moves to for a while: ignored by the player, by the robots.
-  static constexpr int kIgnorePlayerLayer = 17, kIgnoreAILayer = 18;
 
   std::string objectID = "0";
   // The object type string (scene field "objectType": "type" names the component class in scene files).
@@ -32,7 +31,7 @@ class ObjectTypeScript : public platform::Component {
 
   // Recorded when the object is created.
   int objectLayer = 0;
-  std::string origTag = "ObjectTag";
+  std::string origTag = tag::ObjectTag;
   bool isNonRigidBody = true;
   float origRigidBodyMass = 0;
   platform::Vector3 origLocalPos, origParentLocalPos;

@@ -9,6 +9,7 @@
 #include "platform/core/Transform.h"
 #include "platform/services/PlayerPrefs.h"
 #include "state/GameDataScript.h"
+#include "state/GameVocabulary.h"
 
 namespace game {
 
@@ -101,11 +102,11 @@ void GameDataScript::GetObjTransform(const std::string& id, Vector3& position, Q
 }
 
 void GameDataScript::SavePlayerTransform(const platform::Transform& transform) {
-  SaveObjTransform("MainPlayer", transform);
+  SaveObjTransform(kMainPlayerName, transform);
 }
 
 bool GameDataScript::GetPlayerTransform(Vector3& position, Quaternion& rotation) {
-  GetObjTransform("MainPlayer", position, rotation);
+  GetObjTransform(kMainPlayerName, position, rotation);
   return !IsZeroPosition(position);
 }
 

@@ -77,7 +77,7 @@ void GameDataScript::ReloadLastSavePoint() {
 void GameDataScript::ResetAllState() {
   isGamePaused = isSaving = isReloading = isDeletingAllData = disableSPbulletImmunities = false;
   bossCombatMode = inCombatCount = 0;
-  activeCollisionType = CollisionDetectionMode::ContinuousDynamic;
+  activeCollisionType = platform::CollisionDetectionMode::ContinuousDynamic;
   sudoUser = "user.willow";
   saveTime = DateTime();
   savedTotalSessionTime = TimeSpan();

@@ -12,6 +12,7 @@
 #include "platform/base/DateTime.h"
 #include "platform/math/Quaternion.h"
 #include "platform/math/Vector.h"
+#include "platform/physics/PhysicsTypes.h"
 #include "state/PlayerData.h"
 
 namespace platform {
@@ -19,9 +20,6 @@ class Transform;
 }
 
 namespace game {
-
-// Collision detection mode handed to rigid bodies made dynamic at run time.
-enum class CollisionDetectionMode { Discrete, Continuous, ContinuousDynamic, ContinuousSpeculative };
 
 class GameDataScript {
  public:
@@ -35,7 +33,9 @@ class GameDataScript {
   static inline bool disableSPbulletImmunities = false;
   static inline int bossCombatMode = 0;
   static inline int inCombatCount = 0;
-  static inline CollisionDetectionMode activeCollisionType = CollisionDetectionMode::ContinuousDynamic;
+  // Collision detection mode handed to rigid bodies made dynamic at run time.
+  static inline platform::CollisionDetectionMode activeCollisionType =
+      platform::CollisionDetectionMode::ContinuousDynamic;
   static inline std::string sudoUser = "user.willow";
 
   static inline const std::string playerDataFileName = "qzvt_00.sav";

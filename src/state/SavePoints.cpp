@@ -8,6 +8,7 @@
 #include "platform/core/Transform.h"
 #include "platform/physics/Collider.h"
 #include "state/GameDataScript.h"
+#include "state/GameVocabulary.h"
 #include "terminal/PlayerStatsManager.h"
 
 namespace game {
@@ -21,7 +22,7 @@ bool SaveGamePoint::IsPlayerTorso(platform::Collider& other) {
   auto* hit = other.GetComponent<A_HitCollissions>();
   if (!hit || other.gameObject().name().find("Torso") == std::string::npos) return false;
   platform::Transform* root = hit->GetRootBodyObject();
-  return root && root->gameObject().layer() == kPlayerBodyLayer;
+  return root && IsPlayerBody(root->gameObject());
 }
 
 void SaveGamePoint::OnTriggerExit(platform::Collider& other) {

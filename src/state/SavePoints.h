@@ -11,8 +11,6 @@ namespace game {
 class SaveGamePoint : public platform::Component {
   HC_COMPONENT(SaveGamePoint, platform::Component)
  public:
-  static constexpr int kPlayerBodyLayer = 8;
-
   bool isUsed = false;
 
   // Only the player's torso leaving the volume uses the point; entering does nothing.

@@ -12,6 +12,7 @@
 #include "platform/core/World.h"
 #include "platform/data/SceneData.h"
 #include "platform/physics/Collider.h"
+#include "state/GameVocabulary.h"
 #include "world/AudioTools.h"
 
 namespace game {
@@ -32,7 +33,7 @@ void GeneralBullet::LateUpdate() {
 
 void GeneralBullet::SetWeaponUser(const std::string& bulletSoundTag, Transform* shooter) {
   _bulletSoundTag = bulletSoundTag;
-  _shooterTag = shooter ? shooter->gameObject().tag() : "Untagged";
+  _shooterTag = shooter ? shooter->gameObject().tag() : tag::Untagged;
   weaponUser = shooter;
 }
 
@@ -51,7 +52,7 @@ void GeneralBullet::ShowBulletEffects(Vector3 point) {
   if (!effect) return;
   effect->SetActive(true);
   if (Transform* m = muzzleTransform.get())
-    effect->SendMessage("SetBulletTravelDistance", Value(Vector3::Distance(m->position(), point)),
+    effect->SendMessage(message::SetBulletTravelDistance, Value(Vector3::Distance(m->position(), point)),
                         SendMessageOptions::RequireReceiver);
 }
 

@@ -9,6 +9,7 @@
 #include "platform/core/Ref.h"
 #include "platform/core/Transform.h"
 #include "platform/fx/ParticleEmitter.h"
+#include "state/GameVocabulary.h"
 
 namespace game {
 
@@ -18,7 +19,7 @@ class GeneralBullet : public platform::Component {
   platform::Ref<platform::ParticleEmitter> particleEffect;
   std::vector<platform::ParticleCollisionEvent> collisionEvents;
   std::string _bulletSoundTag;  // bullet-hit noise tag template, from the shooter
-  std::string _shooterTag = "Untagged";
+  std::string _shooterTag = tag::Untagged;
   int bulletDamage = 1;
   std::string bulletHitSound;
   std::string spBulletEffectParticle;  // special effect template, empty for plain bullets

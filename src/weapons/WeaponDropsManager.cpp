@@ -13,6 +13,7 @@
 #include "platform/core/World.h"
 #include "platform/physics/Rigidbody.h"
 #include "state/GameDataScript.h"
+#include "state/GameVocabulary.h"
 #include "weapons/WeaponSaveText.h"
 #include "weapons/WeaponType.h"
 #include "weapons/WeaponsCollection.h"
@@ -40,7 +41,7 @@ void WeaponDropsManager::Start() { StartRoutine(LoadWeaponDropsRoutine(1)); }
 void WeaponDropsManager::AddToDropList(WeaponType* weapon, Transform* weaponUser) {
   Log::Info(">>> WEAPON AddToDropList");
   if (!weapon || weapon->GetWeaponLife() <= 0) return;
-  if (weaponUser && weaponUser->gameObject().layer() == WeaponType::kPlayerLayer) AddToPlayerDrops(weapon);
+  if (weaponUser && IsPlayerBody(weaponUser->gameObject())) AddToPlayerDrops(weapon);
   else AddToAiDrops(weapon);
 }
 

@@ -15,6 +15,7 @@
 #include "platform/math/Mathf.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/tween/Tween.h"
+#include "state/GameVocabulary.h"
 #include "weapons/GeneralBullet.h"
 #include "weapons/WeaponAnimations.h"
 #include "weapons/WeaponType.h"
@@ -268,7 +269,7 @@ Routine WeaponType::PlaySoundDelay(float seconds) {
 
 void WeaponType::PlayGunShotSound(Vector3 point) {
   if (Vector3::Distance(transform().position(), point) > kDistantShot &&
-      gameObject().layer() != kPlayerLayer) {
+      !IsPlayerBody(gameObject())) {
     float delay = AudioTools::GetSpeedOfSoundDelay(transform().position(), delaySoundPitch);
     StartRoutine(PlaySoundDelay(delay));
     return;

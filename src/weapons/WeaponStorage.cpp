@@ -7,6 +7,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Transform.h"
 #include "platform/tween/Tween.h"
+#include "state/GameVocabulary.h"
 #include "weapons/WeaponType.h"
 
 namespace game {
@@ -16,7 +17,7 @@ using namespace platform;
 HC_REGISTER_COMPONENT(WeaponStorage)
 
 void WeaponStorage::Register(TypeBuilder<WeaponStorage>& t) {
-  t.handler("WeaponIsRemovedReciecer", &WeaponStorage::WeaponIsRemovedReciecer);
+  t.handler(message::WeaponIsRemoved, &WeaponStorage::WeaponIsRemovedReciecer);
   t.routine("UpdateStorageDelay", &WeaponStorage::UpdateStorageDelay);
 }
 
@@ -53,7 +54,7 @@ void WeaponStorage::UpdateStorageInfo() {
     Ref<GameObject> self = &gameObject();
     Tween::Value(gameObject(), 0.0f, 1.0f, 0.2f).setIgnoreTimeScale(true).setOnComplete([self] {
       if (self)
-        self->transform().root().gameObject().SendMessage("UpdateWeaponsReciever", Value(),
+        self->transform().root().gameObject().SendMessage(message::UpdateWeapons, Value(),
                                                           SendMessageOptions::RequireReceiver);
     });
   }

@@ -32,8 +32,8 @@ void WeaponTesting::FixedUpdate() {
 void WeaponTesting::fire(WeaponType& w, Vector3 aim) {
   if (w.remainingBullets > 0) w.PlayShootingAnim();
   else w.StopShootingAnim();
-  if (w.weaponType == WeaponType::kRifle && w.shotType == WeaponType::kAutomatic) fireAuto(w, aim);
-  else if (w.weaponType == WeaponType::kPistol || w.weaponType == WeaponType::kRifle) fireOnce(w, aim);
+  if (w.weaponType == WeaponKind::Rifle && w.shotType == ShotKind::Automatic) fireAuto(w, aim);
+  else if (w.weaponType == WeaponKind::Pistol || w.weaponType == WeaponKind::Rifle) fireOnce(w, aim);
 }
 
 void WeaponTesting::fireOnce(WeaponType& w, Vector3 aim) {

@@ -74,14 +74,14 @@ std::string WeaponType::GetAmmoType() {
 }
 
 float WeaponType::ScopeFOV() const {
-  if (scopeType == 1) return 14;
-  if (scopeType == 2) return 4;
+  if (scopeType == ScopeKind::Short) return 14;
+  if (scopeType == ScopeKind::Long) return 4;
   return 0;
 }
 
 float WeaponType::ScopeRotationAdjs() const {
-  if (scopeType == 1) return -2.2f;
-  if (scopeType == 2) return -3.2f;
+  if (scopeType == ScopeKind::Short) return -2.2f;
+  if (scopeType == ScopeKind::Long) return -3.2f;
   return 0;
 }
 
@@ -171,7 +171,7 @@ void WeaponType::SetLayerRecursively(int layer) {
   }
 }
 
-void WeaponType::SetWeaponLayerBasedOnParent(Transform*) { SetLayerRecursively(kLooseObjectLayer); }
+void WeaponType::SetWeaponLayerBasedOnParent(Transform*) { SetLayerRecursively(layer::LooseObject); }
 
 void WeaponType::AddToDropList() {
   if (WeaponDropsManager* drops = dropsManager()) drops->AddToDropList(this, weaponUser.get());
@@ -195,8 +195,8 @@ void WeaponType::DropWeapon(bool addUpForce) {
   if (auto* ot = GetComponent<ObjectTypeScript>()) ot->RestoreRigidBody(addUpForce);
   EnableColliders(true);
   SetWeaponUser(nullptr);
-  gameObject().setTag("ObjectTag");
-  SetLayerRecursively(kLooseObjectLayer);
+  gameObject().setTag(tag::ObjectTag);
+  SetLayerRecursively(layer::LooseObject);
   if (isGun()) {
     Vector3 e = transform().eulerAngles();
     transform().setEulerAngles(Vector3(e.x, e.y, 60));
@@ -223,14 +223,14 @@ void WeaponType::SendWeaponRemovedMessage() {
     return;
   }
   if (!partHit) {
-    transform().root().gameObject().SendMessage("WeaponIsRemovedReciecer", Value(this),
+    transform().root().gameObject().SendMessage(message::WeaponIsRemoved, Value(this),
                                                 SendMessageOptions::DontRequireReceiver);
     return;
   }
   // Pulled out of a body part: the part is hurt on the way out and the body told.
   partHit->MeleeHit(meleeDamage);
   if (Transform* body = partHit->GetRootBodyObject())
-    body->gameObject().SendMessage("WeaponIsRemovedReciecer", Value(this), SendMessageOptions::RequireReceiver);
+    body->gameObject().SendMessage(message::WeaponIsRemoved, Value(this), SendMessageOptions::RequireReceiver);
   if (A_HitCollissions* own = weaponLife.get()) own->PlayThrowImpactEffect(transform().position());
 }
 

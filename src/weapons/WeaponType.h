@@ -7,6 +7,7 @@
 #include "platform/core/Ref.h"
 #include "platform/core/Transform.h"
 #include "platform/math/Vector.h"
+#include "state/GameVocabulary.h"
 
 namespace platform {
 class AudioSource;
@@ -21,15 +22,9 @@ class WeaponAnimations;
 class WeaponType : public platform::Component {
   HC_COMPONENT(WeaponType, platform::Component)
 
-  // Kinds, shot and scope types.
-  static constexpr int kUnarmed = 0, kBlade = 1, kPistol = 2, kRifle = 3;
-  static constexpr int kSingle = 0, kAutomatic = 1;
-  // The layer of every loose or racked weapon, and the player's body layer.
-  static constexpr int kLooseObjectLayer = 16, kPlayerLayer = 8;
-
-  int weaponType = 0;
-  int shotType = 0;
-  int scopeType = 0;
+  WeaponKind weaponType = WeaponKind::Unarmed;
+  ShotKind shotType = ShotKind::Single;
+  ScopeKind scopeType = ScopeKind::None;
   bool isPlasma = false;
   bool isStunType = false;
   bool pointToTarget = false;
@@ -111,17 +106,17 @@ class WeaponType : public platform::Component {
   // Plain accessors.
   std::string GetAmmoType();
   int GetMagCapacity() const { return magCapacity; }
-  int GetScopeType() const { return scopeType; }
+  int GetScopeType() const { return static_cast<int>(scopeType); }
   int GetWeaponLife() const;
   platform::Transform* GetWeaponUser() const { return weaponUser.get(); }
   platform::Transform* GetMuzzlePoint() const { return muzzlePoint.get(); }
   bool IsHeavyWeapon() const { return isHeavyWeapon; }
   bool IsCanonType() const { return isCanonType; }
   void SetGunOrigPos(platform::Vector3 p) { gunOrigPos = p; }
-  bool HasScope() const { return scopeType > 0; }
+  bool HasScope() const { return scopeType != ScopeKind::None; }
   float ScopeFOV() const;
   float ScopeRotationAdjs() const;
-  int GetWeaponTypeAI() const { return isHeavyWeapon ? 4 : weaponType; }
+  WeaponKind GetWeaponTypeAI() const { return isHeavyWeapon ? WeaponKind::Heavy : weaponType; }
 
   // Holder, aiming and object state.
   void SetWeaponUser(platform::Transform* holder);
@@ -167,7 +162,7 @@ class WeaponType : public platform::Component {
   void playWindDown();
   void playOneShot(const std::string& clip, float volume);
   void dropMagazine(float drag);
-  bool isGun() const { return weaponType > kBlade; }
+  bool isGun() const { return weaponType > WeaponKind::Blade; }
 };
 
 }  // namespace game

@@ -10,6 +10,7 @@
 #include "platform/core/Transform.h"
 #include "platform/physics/Collider.h"
 #include "platform/tween/Tween.h"
+#include "state/GameVocabulary.h"
 #include "world/DayNightCycle.h"
 
 namespace game {
@@ -44,7 +45,7 @@ bool AreaTrigger::IsPlayerTorso(platform::Collider& other) {
   auto* hit = other.GetComponent<A_HitCollissions>();
   if (!hit || other.gameObject().name().find("ColliderTorso") == std::string::npos) return false;
   platform::Transform* root = hit->GetRootBodyObject();
-  return root && root->gameObject().layer() == kPlayerBodyLayer;
+  return root && IsPlayerBody(root->gameObject());
 }
 
 void AreaTrigger::Start() {
@@ -96,7 +97,7 @@ void AreaTrigger::SwitchRobots(bool active) {
     if (!robot) continue;
     platform::GameObject& body = robot->gameObject();
     platform::Tween::Cancel(body);
-    if (WakesNeutralSenses() || !body.CompareTag("NeutralTag")) SendToRobot(*robot, "EnableSensingAbility", true);
+    if (WakesNeutralSenses() || !body.CompareTag(tag::NeutralTag)) SendToRobot(*robot, "EnableSensingAbility", true);
     if (!active && body.activeInHierarchy()) SendToRobot(*robot, "ResetFlagsToIdle");
     body.SetActive(active);
   }
@@ -167,7 +168,7 @@ void OutsideObjectsDisabler::Fields(platform::FieldVisitor& v) {
 }
 
 bool OutsideObjectsDisabler::IsPlayerTorso(platform::Collider& other) {
-  return other.gameObject().layer() == AreaTrigger::kPlayerBodyLayer &&
+  return IsPlayerBody(other.gameObject()) &&
          other.gameObject().name().find("ColliderTorso") != std::string::npos;
 }
 

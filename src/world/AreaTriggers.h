@@ -22,8 +22,6 @@ class AI_MainControl;
 class AreaTrigger : public platform::Component {
   HC_COMPONENT(AreaTrigger, platform::Component)
  public:
-  static constexpr int kPlayerBodyLayer = 8;
-
   std::vector<platform::Ref<AI_MainControl>> aiRobots;
   bool isPlayerIn = false;
 

@@ -6,6 +6,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
+#include "state/GameVocabulary.h"
 
 namespace game {
 
@@ -65,8 +66,8 @@ float AudioTools::GetSoundPitchBasedOnSurfaceType(int surfaceType) {
 }
 
 float AudioTools::GetSoundPitchBasedOnSurfaceType(const Transform& objSurface) {
-  if (objSurface.CompareTag("SurfaceSoft")) return 0.4f;
-  if (objSurface.CompareTag("SurfaceMedium")) return 0.6f;
+  if (objSurface.CompareTag(tag::SurfaceSoft)) return 0.4f;
+  if (objSurface.CompareTag(tag::SurfaceMedium)) return 0.6f;
   return 1;
 }
 

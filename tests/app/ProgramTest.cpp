@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <algorithm>
 #include <functional>
 #include <sstream>
 #include "app/Program.h"
@@ -74,6 +75,43 @@ TEST_F(ProgramTest, TheDumpShowsRunTimeStateAndRepeats) {
   EXPECT_NE(first.find("\"toggleState\""), std::string::npos);
   EXPECT_NE(first.find("\"parameters\""), std::string::npos);
   EXPECT_EQ(once("second.json"), first);
+}
+
+// A person reads the default output; the engine's traces (every sound played,
+// the service stand-ins' calls) come at debug, and the log file keeps everything.
+TEST_F(ProgramTest, TheLogLevelChoosesWhatIsPrinted) {
+  auto lines = [](const RunResult& r) {
+    std::vector<std::string> out;
+    std::istringstream all(r.out + r.err);
+    for (std::string l; std::getline(all, l);) out.push_back(l);
+    std::sort(out.begin(), out.end());
+    return out;
+  };
+  auto once = [&](std::vector<std::string> extra) {
+    fs::remove_all(dir / "data");
+    fs::remove_all(dir / "cloud");
+    auto args = base();
+    args.insert(args.end(), {"--seconds", "5"});
+    args.insert(args.end(), extra.begin(), extra.end());
+    RunResult r = run(args);
+    EXPECT_EQ(r.code, 0) << r.err;
+    return r;
+  };
+  const RunResult normal = once({});
+  const RunResult debug = once({"--log-level", "debug", "--log", (dir / "run.log").string()});
+  const RunResult quiet = once({"--log-level", "error"});
+  const auto shown = lines(normal), everything = lines(debug);
+  EXPECT_LT(shown.size(), 100u);
+  EXPECT_GT(everything.size(), shown.size());
+  EXPECT_TRUE(std::includes(everything.begin(), everything.end(), shown.begin(), shown.end()));
+  EXPECT_EQ(normal.out.find("Sound \""), std::string::npos);
+  EXPECT_NE(debug.out.find("Sound \""), std::string::npos);
+  EXPECT_NE(normal.out.find("Cloud OnSavedGameWritten!"), std::string::npos) << "the game's own lines stay";
+  EXPECT_EQ(quiet.out, "");
+  std::ifstream file(dir / "run.log");
+  size_t fileLines = 0;
+  for (std::string l; std::getline(file, l);) ++fileLines;
+  EXPECT_EQ(fileLines, everything.size());
 }
 
 TEST_F(ProgramTest, ABrokenSceneFileFailsWithOneLine) {
@@ -185,6 +223,7 @@ TEST_F(ProgramTest, BadOptionsAndInputFail) {
     const char* expect;
   } cases[] = {
       {{"--frobnicate"}, "unknown option"},
+      {{"--log-level", "loud"}, "--log-level needs error, warning, info or debug, got 'loud'"},
       {{"--seconds"}, "needs a value"},
       {{"--seconds", "abc"}, "--seconds"},
       {{"--set", "novalue"}, "KEY=VALUE"},

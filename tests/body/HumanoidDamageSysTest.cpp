@@ -2,22 +2,23 @@
 // weapons dropped, a lost leg fells the body, death when the torso is spent.
 #include "body/HumanoidDamageSys.h"
 
-#include "body/BodyTestSupport.h"
+#include "body/BasicRagdoll.h"
 #include "body/BodyLimbSaveState.h"
+#include "body/BodyTestSupport.h"
 #include "body/DamagedFillColor.h"
 #include "body/LifeSys.h"
-#include "body/BasicRagdoll.h"
+#include "enemies/AI_MainControl.h"
+#include "enemies/AI_Weapons.h"
+#include "interaction/ObjectTypeScript.h"
 #include "interaction/OutlineFillColor.h"
 #include "platform/anim/Animator.h"
 #include "platform/nav/NavAgent.h"
-#include "platform/render/Material.h"
-#include "platform/render/Renderer.h"
-#include "interaction/ObjectTypeScript.h"
-#include "enemies/AI_MainControl.h"
-#include "enemies/AI_Weapons.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/render/Material.h"
+#include "platform/render/Renderer.h"
 #include "state/GameDataScript.h"
+#include "state/GameVocabulary.h"
 #include "weapons/WeaponDropsManager.h"
 #include "weapons/WeaponType.h"
 
@@ -44,7 +45,7 @@ class HumanoidDamageSysTest : public BodyTest {
     gun = hold("W_Pistol_P9", weapons->gunHandPos.get());
     weapons->knife = &knife->transform();
     weapons->pistol = &gun->transform();
-    weapons->currentWeapon = 2;
+    weapons->currentWeapon = game::WeaponKind::Pistol;
     weapons->currentWeaponType = gun->GetComponent<WeaponType>();
   }
   GameObject* hold(const std::string& templateName, Transform* hand) {
@@ -98,7 +99,7 @@ TEST_F(HumanoidDamageSysTest, LosingAnArmDropsWhatThatHandHeld) {
     EXPECT_TRUE(Log::Contains(c.left ? "Robot lost left arm" : "Robot lost right arm"));
     EXPECT_EQ(knife->transform().parent() == nullptr, c.knifeDropped);
     EXPECT_EQ(gun->transform().parent() == nullptr, c.gunDropped);
-    EXPECT_EQ(weapons->currentWeapon, 0);
+    EXPECT_EQ(weapons->currentWeapon, game::WeaponKind::Unarmed);
     EXPECT_EQ(weapons->knife.get() == nullptr, c.knifeDropped);
     EXPECT_EQ(weapons->pistol.get(), nullptr);
     // Dropped the weapon's own way: loose, falling, and a robot's drop a second later.
@@ -107,11 +108,11 @@ TEST_F(HumanoidDamageSysTest, LosingAnArmDropsWhatThatHandHeld) {
     ASSERT_NE(rb, nullptr);
     EXPECT_FALSE(rb->isKinematic());
     EXPECT_EQ(dropped->GetComponent<WeaponType>()->GetWeaponUser(), nullptr);
-    EXPECT_EQ(dropped->layer(), ObjectTypeScript::kIgnoreAILayer) << "the robots leave it alone a moment";
+    EXPECT_EQ(dropped->layer(), game::layer::IgnoreRobots) << "the robots leave it alone a moment";
     engine->RunSeconds(1.1f);
     EXPECT_TRUE(listed(drops->aiDrops, gun));
     EXPECT_EQ(listed(drops->aiDrops, knife), c.knifeDropped);
-    EXPECT_EQ(dropped->layer(), WeaponType::kLooseObjectLayer);
+    EXPECT_EQ(dropped->layer(), game::layer::LooseObject);
   }
   EXPECT_TRUE(Log::Contains(">>> WEAPON AddToDropList"));
   EXPECT_TRUE(Log::Contains("AI weapon removed"));
@@ -165,7 +166,7 @@ TEST_F(HumanoidDamageSysTest, ASpentTorsoKillsTheRobot) {
   EXPECT_TRUE(Log::Contains("Robot died"));
   EXPECT_EQ(knife->transform().parent(), nullptr);
   EXPECT_EQ(gun->transform().parent(), nullptr);
-  EXPECT_EQ(weapons->currentWeapon, 0);
+  EXPECT_EQ(weapons->currentWeapon, game::WeaponKind::Unarmed);
   EXPECT_EQ(body->lifeSystem->mapMarkerColor, LifeSys::mapMarkerColorDead);
   engine->RunSeconds(1.1f);
   EXPECT_EQ(body->colliderTorso->gameObject().tag(), "ObjectTag");

@@ -204,7 +204,7 @@ TEST_F(LimbsPartManagerTest, WeaponsOfHandsLostBeforeTheSaveAreDestroyedNotDropp
     ASSERT_TRUE(gun && blade);
     weapons->pistol = &gun->transform();
     weapons->knife = &blade->transform();
-    weapons->currentWeapon = 2;
+    weapons->currentWeapon = game::WeaponKind::Pistol;
     Ref<GameObject> gunRef = gun, bladeRef = blade;
     Ref<AI_Weapons> weaponsRef = weapons;
     engine->RunSeconds(2.5f);
@@ -214,7 +214,7 @@ TEST_F(LimbsPartManagerTest, WeaponsOfHandsLostBeforeTheSaveAreDestroyedNotDropp
     for (WeaponType* w : FindObjectsOfType<WeaponType>())
       EXPECT_NE(w->transform().parent(), nullptr) << w->gameObject().name() << " lies loose";
     if (weaponsRef && c.gunGoes) {
-      EXPECT_EQ(weaponsRef->currentWeapon, 0);
+      EXPECT_EQ(weaponsRef->currentWeapon, game::WeaponKind::Unarmed);
     }
     for (GameObject* o : {&dropsObject, GameObject::Find(std::string("Body-") + c.uID)})
       if (o) Destroy(*o);

@@ -52,7 +52,7 @@ TEST_F(AI_WeaponsTest, EachDropLetsGoOfItsOwnWeapons) {
     weapons->pistol = &pistol.transform();
     weapons->knife = &knife.transform();
     weapons->rifle = &rifle.transform();
-    weapons->currentWeapon = 2;
+    weapons->currentWeapon = game::WeaponKind::Pistol;
     weapons->currentWeaponType = &pistol;
     Log::Clear();
 
@@ -63,7 +63,7 @@ TEST_F(AI_WeaponsTest, EachDropLetsGoOfItsOwnWeapons) {
     EXPECT_EQ(pistol.transform().parent() == nullptr, c.pistolGone);
     EXPECT_EQ(knife.transform().parent() == nullptr, c.knifeGone);
     EXPECT_EQ(rifle.transform().parent() == nullptr, c.rifleGone);
-    EXPECT_EQ(weapons->currentWeapon, 0);
+    EXPECT_EQ(weapons->currentWeapon, game::WeaponKind::Unarmed);
     EXPECT_EQ(weapons->pistol.get() == nullptr, c.pistolGone);
     EXPECT_EQ(weapons->knife.get() == nullptr, c.knifeGone);
     EXPECT_EQ(weapons->rifle.get() == nullptr, c.rifleSlotEmptied);
@@ -79,12 +79,12 @@ TEST_F(AI_WeaponsTest, EachDropLetsGoOfItsOwnWeapons) {
 TEST_F(AI_WeaponsTest, ARemovedHeldWeaponEmptiesItsSlotAndTheHandIsCheckedASecondLater) {
   WeaponType& rifle = Give("W_Rifle_AR556", weapons->gunHandPos.get());
   weapons->rifle = &rifle.transform();
-  weapons->currentWeapon = 3;
+  weapons->currentWeapon = game::WeaponKind::Rifle;
   weapons->currentWeaponType = &rifle;
   weapons->carryAmmo = 5;
 
   rifle.DropWeapon(false);  // taken from the hand by someone else's code
-  EXPECT_EQ(weapons->currentWeapon, 0);
+  EXPECT_EQ(weapons->currentWeapon, game::WeaponKind::Unarmed);
   EXPECT_EQ(weapons->rifle.get(), nullptr);
   EXPECT_EQ(weapons->currentWeaponType.get(), nullptr);
 
@@ -93,9 +93,9 @@ TEST_F(AI_WeaponsTest, ARemovedHeldWeaponEmptiesItsSlotAndTheHandIsCheckedASecon
   pistol.SetWeaponUser(nullptr);
   pistol.GetComponent<game::ObjectTypeScript>()->RestoreRigidBody(false);
   engine.RunSeconds(0.9f);
-  EXPECT_EQ(weapons->currentWeapon, 0);
+  EXPECT_EQ(weapons->currentWeapon, game::WeaponKind::Unarmed);
   engine.RunSeconds(0.2f);
-  EXPECT_EQ(weapons->currentWeapon, 2);
+  EXPECT_EQ(weapons->currentWeapon, game::WeaponKind::Pistol);
   EXPECT_EQ(weapons->pistol.get(), &pistol.transform());
   EXPECT_EQ(weapons->currentWeaponType.get(), &pistol);
   EXPECT_EQ(pistol.GetWeaponUser(), &robot->transform());

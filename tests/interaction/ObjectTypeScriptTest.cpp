@@ -10,6 +10,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
 #include "state/GameDataScript.h"
+#include "state/GameVocabulary.h"
 
 namespace {
 
@@ -69,10 +70,10 @@ TEST_F(ObjectTypeScriptTest, IgnoringThePlayerLastsRealSecondsAndRestoresLayerAn
   Time::setTimeScale(0.25f);
   o.IgnorePlayerLayer(1.5f);
   o.gameObject().setTag("Untagged");
-  EXPECT_EQ(o.gameObject().layer(), ObjectTypeScript::kIgnorePlayerLayer);
-  EXPECT_EQ(Layer(o, "Lid"), ObjectTypeScript::kIgnorePlayerLayer) << "descendants too";
+  EXPECT_EQ(o.gameObject().layer(), game::layer::IgnorePlayer);
+  EXPECT_EQ(Layer(o, "Lid"), game::layer::IgnorePlayer) << "descendants too";
   engine.RunFrames(84);  // 1.4 s of real frames
-  EXPECT_EQ(o.gameObject().layer(), ObjectTypeScript::kIgnorePlayerLayer);
+  EXPECT_EQ(o.gameObject().layer(), game::layer::IgnorePlayer);
   engine.RunFrames(12);
   EXPECT_EQ(o.gameObject().layer(), 16);
   EXPECT_EQ(Layer(o, "Lid"), 16);
@@ -83,7 +84,7 @@ TEST_F(ObjectTypeScriptTest, IgnoringThePlayerLastsRealSecondsAndRestoresLayerAn
 TEST_F(ObjectTypeScriptTest, IgnoringTheRobotsMovesOnlyTheObjectItself) {
   ObjectTypeScript& o = Loose(2);
   o.IgnoreAILayer(1);
-  EXPECT_EQ(o.gameObject().layer(), ObjectTypeScript::kIgnoreAILayer);
+  EXPECT_EQ(o.gameObject().layer(), game::layer::IgnoreRobots);
   EXPECT_EQ(Layer(o, "Lid"), 16);
   engine.RunFrames(61);
   EXPECT_EQ(o.gameObject().layer(), 16);

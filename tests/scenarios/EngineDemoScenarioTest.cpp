@@ -20,7 +20,9 @@ class EngineDemoScenario : public ::testing::Test {
     fs::path dir = fs::temp_directory_path() / ("hc-demo-" + std::to_string(::getpid()));
     fs::remove_all(dir);
     std::ostringstream out, err;
-    int code = app::RunProgram({"--seconds", "15", "--seed", "3", "--data-dir", (dir / "data").string(),
+    // Debug level: the sounds played are engine traces.
+    int code = app::RunProgram({"--seconds", "15", "--seed", "3", "--log-level", "debug", "--data-dir",
+                                (dir / "data").string(),
                                 "--cloud-dir", (dir / "cloud").string(), "--dump",
                                 (dir / "dump.json").string()},
                                out, err);

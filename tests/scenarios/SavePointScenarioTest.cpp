@@ -15,6 +15,7 @@
 #include "state/DESEncryption.h"
 #include "state/GameDataScript.h"
 #include "state/GameFileManager.h"
+#include "state/GameVocabulary.h"
 #include "state/SavePoints.h"
 
 namespace {
@@ -79,7 +80,7 @@ TEST_F(SavePointScenarioTest, PlayerBodyWalkingThroughTheSavePointSavesOnce) {
   // The same body on the player's side: standing inside does nothing, leaving saves.
   GameObject* player = InstantiateTemplate("RobotBody", {pointX - 6, 0, 0}, Quaternion::identity());
   ASSERT_NE(player, nullptr);
-  SetLayerInTree(*player, SaveGamePoint::kPlayerBodyLayer);
+  SetLayerInTree(*player, game::layer::PlayerBody);
   player->setTag("Player");
   engine->Frame();
   walk(*player, pointX - 6, pointX);

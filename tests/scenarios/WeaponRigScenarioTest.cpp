@@ -70,7 +70,7 @@ void ExpectTheTargetsStory(const std::string& log) {
 TEST_F(WeaponRigScenarioTest, TheProgramLogsTheRigsShotsHittingTheEnemy) {
   std::ostringstream out, err;
   int code = app::RunProgram({"--seconds", "20", "--data-dir", (dir / "data").string(), "--cloud-dir",
-                              (dir / "cloud").string(), "--seed", "1"},
+                              (dir / "cloud").string(), "--seed", "1", "--log-level", "debug"},  // sound lines
                              out, err);
   ASSERT_EQ(code, 0) << err.str();
   EXPECT_GE(HitsOnTarget(out.str()), 20) << out.str().substr(0, 4000);

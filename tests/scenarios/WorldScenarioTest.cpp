@@ -24,6 +24,7 @@
 #include "state/DESEncryption.h"
 #include "state/GameDataScript.h"
 #include "state/GameFileManager.h"
+#include "state/GameVocabulary.h"
 #include "state/SavePoints.h"
 #include "world/AreaTriggers.h"
 #include "world/DayNightCycle.h"
@@ -104,7 +105,7 @@ TEST_F(WorldScenarioTest, DuskTheWorkshopAndTheSavedEnvironment) {
   // A body on the player's side walks into the workshop.
   GameObject* body = InstantiateTemplate("RobotBody", {-40, 0, -20}, Quaternion::identity());
   ASSERT_NE(body, nullptr);
-  SetLayerInTree(*body, AreaTrigger::kPlayerBodyLayer);
+  SetLayerInTree(*body, game::layer::PlayerBody);
   body->setTag("Player");
   engine->Frame();
   walk(*body, {-40, 0, -20}, {-40, 0, -40});

@@ -2,6 +2,7 @@
 // who is told that the weapon is gone.
 #include "interaction/ObjectTypeScript.h"
 #include "platform/physics/Rigidbody.h"
+#include "state/GameVocabulary.h"
 #include "weapons/WeaponDropsManager.h"
 #include "weapons/WeaponFixture.h"
 #include "weapons/WeaponStorage.h"
@@ -43,7 +44,7 @@ TEST_F(WeaponDropTest, ADroppedGunLiesRolledOnTheLooseLayerAndJoinsItsHoldersLis
     int holderLayer;
     bool playerList;
   };
-  for (Case c : {Case{WeaponType::kPlayerLayer, true}, Case{9, false}}) {
+  for (Case c : {Case{game::layer::PlayerBody, true}, Case{game::layer::RobotBody, false}}) {
     SCOPED_TRACE(c.holderLayer);
     GameObject& holder = Holder("Hands", {0, 0, 0}, "Player", c.holderLayer);
     WeaponType& w = Weapon("W_Pistol_P9", holder);
@@ -53,7 +54,7 @@ TEST_F(WeaponDropTest, ADroppedGunLiesRolledOnTheLooseLayerAndJoinsItsHoldersLis
     EXPECT_EQ(w.transform().parent(), nullptr);
     EXPECT_EQ(w.GetWeaponUser(), nullptr);
     EXPECT_EQ(w.gameObject().tag(), "ObjectTag");
-    EXPECT_EQ(w.gameObject().layer(), WeaponType::kLooseObjectLayer);
+    EXPECT_EQ(w.gameObject().layer(), game::layer::LooseObject);
     EXPECT_NEAR(w.transform().eulerAngles().z, 60, 0.01f);
     EXPECT_NEAR(w.transform().eulerAngles().y, 30, 0.01f);
     auto* rb = w.GetComponent<Rigidbody>();
@@ -69,7 +70,7 @@ TEST_F(WeaponDropTest, ADroppedGunLiesRolledOnTheLooseLayerAndJoinsItsHoldersLis
 }
 
 TEST_F(WeaponDropTest, ADropWithAPushLeavesUpwardAndTheIgnorePlayerDropClearsThePlayerForASecondAndAHalf) {
-  GameObject& holder = Holder("Hands", {0, 0, 0}, "Player", WeaponType::kPlayerLayer);
+  GameObject& holder = Holder("Hands", {0, 0, 0}, "Player", game::layer::PlayerBody);
   WeaponType& pushed = Weapon("W_Pistol_P9", holder);
   pushed.DropWeapon(true);
   auto* rb = pushed.GetComponent<Rigidbody>();
@@ -81,18 +82,18 @@ TEST_F(WeaponDropTest, ADropWithAPushLeavesUpwardAndTheIgnorePlayerDropClearsThe
   Time::setTimeScale(0.5f);
   w.DropWeaponIgnorePlayerLayer();
   EXPECT_NEAR(w.GetComponent<Rigidbody>()->velocity().y, 0, 1e-4f) << "no push";
-  EXPECT_EQ(w.gameObject().layer(), game::ObjectTypeScript::kIgnorePlayerLayer);
-  EXPECT_EQ(w.GetMuzzlePoint()->gameObject().layer(), game::ObjectTypeScript::kIgnorePlayerLayer);
+  EXPECT_EQ(w.gameObject().layer(), game::layer::IgnorePlayer);
+  EXPECT_EQ(w.GetMuzzlePoint()->gameObject().layer(), game::layer::IgnorePlayer);
   engine.RunFrames(84);  // 1.4 real seconds
-  EXPECT_EQ(w.gameObject().layer(), game::ObjectTypeScript::kIgnorePlayerLayer);
+  EXPECT_EQ(w.gameObject().layer(), game::layer::IgnorePlayer);
   engine.RunFrames(12);
-  EXPECT_EQ(w.gameObject().layer(), WeaponType::kLooseObjectLayer);
+  EXPECT_EQ(w.gameObject().layer(), game::layer::LooseObject);
   EXPECT_EQ(w.gameObject().tag(), "ObjectTag");
 }
 
 TEST_F(WeaponDropTest, AWeaponTakenUpWithinTheSecondNeverEntersADropList) {
   GameObject& robot = Holder("RobotHands", {0, 0, 0}, "EnemyBot", 9);
-  GameObject& player = Holder("PlayerHands", {2, 0, 0}, "Player", WeaponType::kPlayerLayer);
+  GameObject& player = Holder("PlayerHands", {2, 0, 0}, "Player", game::layer::PlayerBody);
   WeaponType& w = Weapon("W_Rifle_AR556", robot);
   w.DropWeapon(true);
   engine.RunSeconds(0.5f);
@@ -106,7 +107,7 @@ TEST_F(WeaponDropTest, AWeaponTakenUpWithinTheSecondNeverEntersADropList) {
 
 TEST_F(WeaponDropTest, AWeaponDroppedAgainIsListedOnceUnderItsLastHolder) {
   GameObject& robot = Holder("RobotHands", {0, 0, 0}, "EnemyBot", 9);
-  GameObject& player = Holder("PlayerHands", {2, 0, 0}, "Player", WeaponType::kPlayerLayer);
+  GameObject& player = Holder("PlayerHands", {2, 0, 0}, "Player", game::layer::PlayerBody);
   WeaponType& w = Weapon("W_Rifle_AR556", player);
   w.DropWeapon(false);
   engine.RunSeconds(0.3f);
@@ -129,7 +130,7 @@ TEST_F(WeaponDropTest, AWeaponDroppedAgainIsListedOnceUnderItsLastHolder) {
 }
 
 TEST_F(WeaponDropTest, AWornOutWeaponIsNotRemembered) {
-  GameObject& holder = Holder("Hands", {0, 0, 0}, "Player", WeaponType::kPlayerLayer);
+  GameObject& holder = Holder("Hands", {0, 0, 0}, "Player", game::layer::PlayerBody);
   WeaponType& w = Weapon("W_Pistol_P9", holder);
   w.weaponLife->lifeValue = 0;
   w.DropWeapon(false);

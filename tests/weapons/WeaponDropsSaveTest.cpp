@@ -3,6 +3,7 @@
 #include "platform/base/StringUtil.h"
 #include "state/GameDataScript.h"
 #include "state/GameStateReset.h"
+#include "state/GameVocabulary.h"
 #include "weapons/WeaponDropsManager.h"
 #include "weapons/WeaponFixture.h"
 #include "weapons/WeaponsCollection.h"
@@ -116,7 +117,7 @@ TEST_F(WeaponDropsSaveTest, ASaveKeepsTheNewestDropsOfEachListAndForgetsVanished
 
 TEST_F(WeaponDropsSaveTest, PickingUpEveryDropSavesEmptyEntriesAndALoadCreatesNothing) {
   WeaponType& w = Dropped("W_Rifle_AR556", {1, 0, 1}, true);
-  GameObject& holder = Holder("Hands", {0, 0, 0}, "Player", WeaponType::kPlayerLayer);
+  GameObject& holder = Holder("Hands", {0, 0, 0}, "Player", game::layer::PlayerBody);
   w.transform().SetParent(&holder.transform(), false);
   w.SetWeaponUser(&holder.transform());
   drops->SaveWeaponDrops();

@@ -1,5 +1,6 @@
 // Magazine, wear and refusals: what one shot spends and when a weapon refuses.
 #include "interaction/ObjectTypeScript.h"
+#include "state/GameVocabulary.h"
 #include "weapons/WeaponFixture.h"
 
 namespace weapons_test {
@@ -105,23 +106,23 @@ TEST_F(WeaponMagazineTest, AGunReadsItsDescriptionButABladeDoesNot) {
   GameObject& holder = Holder("Holder", {0, 0, 0});
   WeaponType& heavy = Weapon("W_Rifle_HeavyMinigun", holder);
   EXPECT_TRUE(heavy.IsHeavyWeapon());
-  EXPECT_EQ(heavy.GetWeaponTypeAI(), 4);
+  EXPECT_EQ(heavy.GetWeaponTypeAI(), game::WeaponKind::Heavy);
   EXPECT_EQ(heavy.GetAmmoType(), "762M");
   WeaponType& rifle = Weapon("W_Rifle_AR556", holder);
   EXPECT_FALSE(rifle.IsHeavyWeapon());
-  EXPECT_EQ(rifle.GetWeaponTypeAI(), 3);
+  EXPECT_EQ(rifle.GetWeaponTypeAI(), game::WeaponKind::Rifle);
   EXPECT_EQ(rifle.GetAmmoType(), "556M");
   EXPECT_FLOAT_EQ(rifle.ScopeFOV(), 14);
 
   // The same words on a blade set nothing.
-  for (int kind : {WeaponType::kBlade, WeaponType::kPistol}) {
-    GameObject& go = engine.CreateObject(kind == WeaponType::kBlade ? "W_Knife_Words" : "W_Pistol_Words");
+  for (game::WeaponKind kind : {game::WeaponKind::Blade, game::WeaponKind::Pistol}) {
+    GameObject& go = engine.CreateObject(kind == game::WeaponKind::Blade ? "W_Knife_Words" : "W_Pistol_Words");
     go.SetActive(false);
     go.AddComponent<game::ObjectTypeScript>()->description = "9MM/Heavy Cannon Silencer Stun";
     go.AddComponent<WeaponType>()->weaponType = kind;
     go.SetActive(true);
     auto* w = go.GetComponent<WeaponType>();
-    bool flagged = kind != WeaponType::kBlade;
+    bool flagged = kind != game::WeaponKind::Blade;
     EXPECT_EQ(w->isHeavyWeapon, flagged);
     EXPECT_EQ(w->isCanonType, flagged);
     EXPECT_EQ(w->isSilent, flagged);

@@ -1,5 +1,6 @@
 // Firing rhythm and shot sounds: the single-shot interval in real time, the
 // automatic rhythm in game time, and the shot sound delayed by distance.
+#include "state/GameVocabulary.h"
 #include "weapons/WeaponFixture.h"
 
 namespace weapons_test {
@@ -91,7 +92,7 @@ TEST_F(WeaponTimingTest, ADistantShotSoundsAfterTheSpeedOfSoundDelay) {
       {"near target", 200, 100, 0, -1},
       {"far target", 200, 200, 0, 200 / 350.0f},
       {"beyond seven seconds", 3000, 200, 0, 7},
-      {"player's weapon", 200, 200, WeaponType::kPlayerLayer, -1},
+      {"player's weapon", 200, 200, game::layer::PlayerBody, -1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);

@@ -100,7 +100,7 @@ void AudioSystem::recordPlay(const AudioSource& source, const AudioClip& clip, f
   std::ostringstream line;
   line << "Sound \"" << r.clip << "\" on " << r.object << " at (" << r.position.x << ", " << r.position.y
        << ", " << r.position.z << ") volume " << volume << " pitch " << pitch;
-  Log::Info(line.str());
+  Log::Debug(line.str());
 }
 
 void AudioSystem::addSource(AudioSource& s) { sources_.emplace_back(&s); }

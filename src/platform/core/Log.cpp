@@ -7,7 +7,11 @@ namespace platform {
 namespace {
 struct LogState {
   std::vector<LogLine> lines;
-  std::map<int, Log::Sink> sinks;
+  struct Entry {
+    Log::Sink sink;
+    LogLevel lowest;
+  };
+  std::map<int, Entry> sinks;
   int nextSink = 1;
 };
 LogState& state() {
@@ -16,6 +20,7 @@ LogState& state() {
 }
 }  // namespace
 
+void Log::Debug(const std::string& text) { Write(LogLevel::Debug, text); }
 void Log::Info(const std::string& text) { Write(LogLevel::Info, text); }
 void Log::Warning(const std::string& text) { Write(LogLevel::Warning, text); }
 void Log::Error(const std::string& text) { Write(LogLevel::Error, text); }
@@ -25,12 +30,13 @@ void Log::Write(LogLevel level, const std::string& text) {
   s.lines.push_back({level, text});
   // Long runs would grow without bound; tests never need more than the recent past.
   if (s.lines.size() > 200000) s.lines.erase(s.lines.begin(), s.lines.begin() + 100000);
-  for (auto& [id, sink] : s.sinks) sink(s.lines.back());
+  for (auto& [id, e] : s.sinks)
+    if (level >= e.lowest) e.sink(s.lines.back());
 }
 
-int Log::AddSink(Sink sink) {
+int Log::AddSink(Sink sink, LogLevel lowest) {
   auto& s = state();
-  s.sinks.emplace(s.nextSink, std::move(sink));
+  s.sinks.emplace(s.nextSink, LogState::Entry{std::move(sink), lowest});
   return s.nextSink++;
 }
 
@@ -53,11 +59,21 @@ int Log::Count(LogLevel level) {
 
 const char* Log::LevelName(LogLevel level) {
   switch (level) {
+    case LogLevel::Debug: return "debug";
     case LogLevel::Info: return "info";
     case LogLevel::Warning: return "warning";
     case LogLevel::Error: return "error";
   }
   return "info";
+}
+
+bool Log::ParseLevel(const std::string& name, LogLevel& out) {
+  for (LogLevel l : {LogLevel::Debug, LogLevel::Info, LogLevel::Warning, LogLevel::Error})
+    if (name == LevelName(l)) {
+      out = l;
+      return true;
+    }
+  return false;
 }
 
 }  // namespace platform

@@ -1,5 +1,7 @@
-// The engine log: info, warning and error lines to the program's outputs and to
-// a capture that tests read.
+// The engine log: debug, info, warning and error lines to the program's outputs
+// and to a capture that tests read. Debug is for the engine's own traces (every
+// sound played, service calls); the game's lines are info and above. Sinks say
+// the lowest level they take; the capture keeps every level.
 #pragma once
 #include <functional>
 #include <string>
@@ -7,7 +9,7 @@
 
 namespace platform {
 
-enum class LogLevel { Info, Warning, Error };
+enum class LogLevel { Debug, Info, Warning, Error };  // in rising order
 
 struct LogLine {
   LogLevel level;
@@ -16,6 +18,7 @@ struct LogLine {
 
 class Log {
  public:
+  static void Debug(const std::string& text);
   static void Info(const std::string& text);
   static void Warning(const std::string& text);
   static void Error(const std::string& text);
@@ -23,7 +26,7 @@ class Log {
 
   // Where lines go besides the capture. Returns an id for RemoveSink.
   using Sink = std::function<void(const LogLine&)>;
-  static int AddSink(Sink sink);
+  static int AddSink(Sink sink, LogLevel lowest = LogLevel::Debug);
   static void RemoveSink(int id);
 
   // Capture: every line since the last Clear.
@@ -32,6 +35,8 @@ class Log {
   static bool Contains(const std::string& fragment);
   static int Count(LogLevel level);
   static const char* LevelName(LogLevel level);
+  // "debug", "info", "warning" or "error"; false for anything else.
+  static bool ParseLevel(const std::string& name, LogLevel& out);
 };
 
 }  // namespace platform

@@ -101,7 +101,7 @@ CloudStatus openRecord(CloudStore& store, const std::string& name, ConflictPolic
   if (theirs == StoreResult::IoError) return statusOf(theirs);
   if (theirs == StoreResult::Ok) {
     bool promote = mine == StoreResult::Missing || conflictWins(policy, current, other);
-    Log::Info(std::string("Cloud: conflict on ") + name + " settled, keeping the " +
+    Log::Debug(std::string("Cloud: conflict on ") + name + " settled, keeping the " +
               (promote ? "other device's" : "account's") + " copy");
     if (!(promote ? store.promoteConflict(name) : store.dropConflict(name))) return CloudStatus::Failed;
     if (promote) {
@@ -120,7 +120,7 @@ bool viewRead(const char* view, StoreResult r) {
 }
 
 void logAnswer(const std::string& what, CloudStatus status) {
-  Log::Write(status == CloudStatus::Success ? LogLevel::Info : LogLevel::Warning,
+  Log::Write(status == CloudStatus::Success ? LogLevel::Debug : LogLevel::Warning,
              "Cloud: " + what + ": " + CloudStatusName(status));
 }
 
@@ -156,12 +156,12 @@ std::optional<CloudStatus> CloudServices::refuse(const char* op) const {
 }
 
 void CloudServices::Activate() {
-  Log::Info("Cloud: activated");
+  Log::Debug("Cloud: activated");
   activated_ = true;
 }
 
 void CloudServices::Authenticate(SignInCallback callback) {
-  Log::Info("Cloud: sign-in started");
+  Log::Debug("Cloud: sign-in started");
   post([this, callback = std::move(callback)] {
     const auto& settings = ProjectSettings::current();
     const std::string mode = settings.getString("cloud.signIn", "ok");
@@ -173,7 +173,7 @@ void CloudServices::Authenticate(SignInCallback callback) {
     } else if (settings.getBool("cloud.offline", false)) {
       Log::Warning("Cloud: sign-in failed, offline");
     } else if (mode == "never") {
-      Log::Info("Cloud: sign-in left unanswered");
+      Log::Debug("Cloud: sign-in left unanswered");
       return;
     } else if (mode == "refuse") {
       Log::Warning("Cloud: sign-in refused");
@@ -181,7 +181,7 @@ void CloudServices::Authenticate(SignInCallback callback) {
       if (mode != "ok") Log::Warning("Cloud: unknown cloud.signIn '" + mode + "', signing in");
       ok = signedIn_ = true;
     }
-    if (ok) Log::Info("Cloud: signed in as " + DisplayName());
+    if (ok) Log::Debug("Cloud: signed in as " + DisplayName());
     if (callback) callback(ok);
   });
 }

@@ -41,7 +41,7 @@ std::string joined(const std::vector<std::string>& items) {
   return "[" + out + "]";
 }
 
-void info(const std::string& text) { Log::Info("Ads: " + text); }
+void info(const std::string& text) { Log::Debug("Ads: " + text); }
 
 }  // namespace
 

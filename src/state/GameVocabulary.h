@@ -1,0 +1,95 @@
+// The names every part of the game shares: the layers and tags of
+// assets/project.json, how the player is recognised, the messages sent by name
+// from one component to another, and the weapon kinds. Spellings are the
+// game's own ("WeaponIsRemovedReciecer" included): stored scenes and clip
+// events use them.
+#pragma once
+#include <cstdint>
+#include <utility>
+
+namespace platform {
+class GameObject;
+}
+
+namespace game {
+
+// Layers, by their number in assets/project.json.
+namespace layer {
+inline constexpr int Default = 0;
+inline constexpr int TransparentFX = 1;
+inline constexpr int IgnoreRaycast = 2;
+inline constexpr int Water = 4;
+inline constexpr int UI = 5;
+inline constexpr int PlayerBody = 8;
+inline constexpr int RobotBody = 9;
+inline constexpr int Buildings = 10;
+inline constexpr int StunVolume = 12;
+inline constexpr int Vehicles = 14;
+inline constexpr int LooseObject = 16;
+inline constexpr int IgnorePlayer = 17;  // loose objects the player passes through for a while
+inline constexpr int IgnoreRobots = 18;  // loose objects the robots pass through for a while
+inline constexpr int Walker = 20;
+inline constexpr int HologramLines = 23;
+
+constexpr int Bit(int layerIndex) { return 1 << layerIndex; }
+}  // namespace layer
+
+// Every named layer with its name in the project file.
+inline constexpr std::pair<const char*, int> kNamedLayers[] = {
+    {"Default", layer::Default},         {"TransparentFX", layer::TransparentFX},
+    {"Ignore Raycast", layer::IgnoreRaycast}, {"Water", layer::Water},
+    {"UI", layer::UI},                   {"PlayerBody", layer::PlayerBody},
+    {"RobotBody", layer::RobotBody},     {"Buildings", layer::Buildings},
+    {"StunVolume", layer::StunVolume},   {"Vehicles", layer::Vehicles},
+    {"LooseObject", layer::LooseObject}, {"IgnorePlayer", layer::IgnorePlayer},
+    {"IgnoreRobots", layer::IgnoreRobots}, {"Walker", layer::Walker},
+    {"HologramLines", layer::HologramLines},
+};
+
+// Tags, as assets/project.json lists them.
+namespace tag {
+inline constexpr const char* EnemyBot = "EnemyBot";
+inline constexpr const char* Player = "Player";
+inline constexpr const char* NeutralTag = "NeutralTag";
+inline constexpr const char* DeadTag = "DeadTag";
+inline constexpr const char* ObjectTag = "ObjectTag";
+inline constexpr const char* AmmoSupply = "AmmoSupply";
+inline constexpr const char* AI_Senses = "AI_Senses";
+inline constexpr const char* VehicleTag = "VehicleTag";
+inline constexpr const char* EffectStun = "EffectStun";
+inline constexpr const char* JumpObstacle = "JumpObstacle";
+inline constexpr const char* SurfaceSoft = "SurfaceSoft";
+inline constexpr const char* SurfaceMedium = "SurfaceMedium";
+inline constexpr const char* SurfaceHard = "SurfaceHard";
+inline constexpr const char* Untagged = "Untagged";
+inline constexpr const char* MainCamera = "MainCamera";
+
+inline constexpr const char* kAll[] = {EnemyBot,     Player,      NeutralTag,    DeadTag,     ObjectTag,
+                                       AmmoSupply,   AI_Senses,   VehicleTag,    EffectStun,  JumpObstacle,
+                                       SurfaceSoft,  SurfaceMedium, SurfaceHard, Untagged,    MainCamera};
+}  // namespace tag
+
+// The player. Its body is the one on layer::PlayerBody (hits, drops, save
+// points and areas test that); the object named kMainPlayerName is the one the
+// save data keeps; other objects tagged tag::Player are the player's side.
+inline constexpr const char* kMainPlayerName = "MainPlayer";
+bool IsPlayerBody(const platform::GameObject& go);
+
+// Messages one component sends to another by name (SendMessage), each with
+// the handler name its receivers register.
+namespace message {
+inline constexpr const char* WeaponIsRemoved = "WeaponIsRemovedReciecer";
+inline constexpr const char* UpdateWeapons = "UpdateWeaponsReciever";
+inline constexpr const char* SetAbilities = "SetAbilitiesReciever";
+inline constexpr const char* SetBulletTravelDistance = "SetBulletTravelDistance";
+inline constexpr const char* HitPushBackAnim = "HitPushBackAnim";
+inline constexpr const char* HitBodyPartsAnim = "HitBodyPartsAnimRoutine";
+inline constexpr const char* BodyGroundHitAnim = "BodyGroundHitAnimRoutine";
+}  // namespace message
+
+// Weapon kinds, as stored in the weapon's `weaponType` field.
+enum class WeaponKind : int { Unarmed = 0, Blade = 1, Pistol = 2, Rifle = 3, Heavy = 4 };  // Heavy: the robots' query only
+enum class ShotKind : int { Single = 0, Automatic = 1 };
+enum class ScopeKind : int { None = 0, Short = 1, Long = 2 };
+
+}  // namespace game
