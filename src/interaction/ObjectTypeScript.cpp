@@ -6,6 +6,7 @@
 #include "platform/core/Transform.h"
 #include "platform/core/World.h"
 #include "platform/physics/Collider.h"
+#include "platform/physics/PhysicsTypes.h"
 #include "platform/physics/Rigidbody.h"
 #include "state/GameDataScript.h"
 #include "state/GameVocabulary.h"
@@ -24,6 +25,7 @@ platform::CollisionDetectionMode activeDetection() { return GameDataScript::acti
 void ObjectTypeScript::Register(TypeBuilder<ObjectTypeScript>& t) {
   t.routine("IgnorePlayerLayerRoutine", &ObjectTypeScript::IgnorePlayerLayerRoutine);
   t.routine("IgnoreAILayerRoutine", &ObjectTypeScript::IgnoreAILayerRoutine);
+  t.routine("WakeUpCollidingBodiesRoutine", &ObjectTypeScript::WakeUpCollidingBodiesRoutine);
 }
 
 void ObjectTypeScript::Awake() {
@@ -97,6 +99,42 @@ Routine ObjectTypeScript::IgnoreAILayerRoutine(float seconds) {
   gameObject().setLayer(objectLayer);
   gameObject().setTag(origTag);
   updateTimer = 2;
+}
+
+void ObjectTypeScript::EnableCollider(bool enable) {
+  for (Collider* c : GetComponents<Collider>()) c->setEnabled(enable);
+}
+
+void ObjectTypeScript::WakeUpCollidingBodies(float duration) {
+  wakeUpOtherRBody = true;
+  StartRoutine("WakeUpCollidingBodiesRoutine", duration);
+}
+
+Routine ObjectTypeScript::WakeUpCollidingBodiesRoutine(float seconds) {
+  co_await Wait(seconds);
+  wakeUpOtherRBody = false;
+  objsToWakeUp.clear();
+}
+
+bool ObjectTypeScript::wakeUp(Collider& other) {
+  if (!wakeUpOtherRBody) return false;
+  auto* ot = other.gameObject().GetComponent<ObjectTypeScript>();
+  // Carried, racked, mounted or transported objects have a parent and stay put.
+  if (!ot || ot == this || other.transform().parent()) return false;
+  for (auto& known : objsToWakeUp)
+    if (known.get() == ot) return false;
+  objsToWakeUp.emplace_back(ot);
+  ot->RestoreRigidBody(false);
+  return true;
+}
+
+void ObjectTypeScript::OnCollisionEnter(const Collision& collision) {
+  if (Collider* c = collision.collider.get()) wakeUp(*c);
+}
+
+void ObjectTypeScript::OnTriggerEnter(Collider& other) {
+  if (wakeUp(other))
+    if (auto* ot = other.gameObject().GetComponent<ObjectTypeScript>()) ot->IgnorePlayerLayer(1);
 }
 
 void ObjectTypeScript::Fields(FieldVisitor& v) {

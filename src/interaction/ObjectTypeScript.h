@@ -38,6 +38,9 @@ class ObjectTypeScript : public platform::Component {
   platform::Quaternion origLocalRot, origParentLocalRot;
   float updateTimer = 0;
   bool ignoreLayerUntilKinematic = false;
+  // The wake window: loose objects that touch this one get their rigid body back, once each.
+  bool wakeUpOtherRBody = false;
+  std::vector<platform::Ref<ObjectTypeScript>> objsToWakeUp;
 
   bool isDummy() const { return objectID == "Dummy"; }
 
@@ -51,13 +54,24 @@ class ObjectTypeScript : public platform::Component {
   void IgnoreAILayer(float duration);
   void ResetIgnorePlayer();
   void ChangeLayerAll(int layer);
+  // Every collider on the object itself (not on its children).
+  void EnableCollider(bool enable);
+  // Opens the wake window for `duration` seconds of game time.
+  void WakeUpCollidingBodies(float duration);
 
   void Awake() override;
+  void OnCollisionEnter(const platform::Collision& collision) override;
+  void OnTriggerEnter(platform::Collider& other) override;
   void Fields(platform::FieldVisitor& v) override;
   static void Register(platform::TypeBuilder<ObjectTypeScript>& t);
 
   platform::Routine IgnorePlayerLayerRoutine(float seconds);
   platform::Routine IgnoreAILayerRoutine(float seconds);
+  platform::Routine WakeUpCollidingBodiesRoutine(float seconds);
+
+ private:
+  // A loose object (no parent) touching this one during the wake window; true when woken now.
+  bool wakeUp(platform::Collider& other);
 };
 
 }  // namespace game

@@ -18,6 +18,7 @@
 #include "platform/core/Time.h"
 #include "platform/data/SceneData.h"
 #include "state/GameStateReset.h"
+#include "support/GameTest.h"
 #include "support/Json.h"
 
 namespace body_testing {
@@ -29,7 +30,7 @@ inline std::string readText(const std::string& path) {
   return s.str();
 }
 
-class BodyTest : public ::testing::Test {
+class BodyTest : public testsupport::GameTest {
  protected:
   void SetUp() override {
     game::ResetGameState();

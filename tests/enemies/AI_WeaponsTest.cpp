@@ -4,6 +4,7 @@
 
 #include "interaction/ObjectTypeScript.h"
 #include "platform/physics/Rigidbody.h"
+#include "state/GameVocabulary.h"
 #include "weapons/WeaponFixture.h"
 
 namespace weapons_test {
@@ -99,8 +100,8 @@ TEST_F(AI_WeaponsTest, ARemovedHeldWeaponEmptiesItsSlotAndTheHandIsCheckedASecon
   EXPECT_EQ(weapons->pistol.get(), &pistol.transform());
   EXPECT_EQ(weapons->currentWeaponType.get(), &pistol);
   EXPECT_EQ(pistol.GetWeaponUser(), &robot->transform());
-  EXPECT_EQ(pistol.gameObject().layer(), 9);
-  EXPECT_EQ(weapons->carryAmmo, pistol.GetMagCapacity() * weapons->carryMagMax);
+  EXPECT_EQ(pistol.gameObject().layer(), game::layer::RobotBody);
+  EXPECT_EQ(weapons->carryAmmo, 45);  // three magazines of the P9's 15
   engine.Frame();
   EXPECT_EQ(pistol.GetComponent<Rigidbody>(), nullptr);
 }

@@ -91,3 +91,62 @@ TEST_F(ObjectTypeScriptTest, IgnoringTheRobotsMovesOnlyTheObjectItself) {
 }
 
 }  // namespace
+
+namespace {
+
+class ObjectWakeWindowTest : public ObjectTypeScriptTest {
+ protected:
+  // A resting loose object: a collider without rigid body.
+  ObjectTypeScript& Resting(const char* name, Vector3 at, Transform* parent = nullptr) {
+    GameObject& go = engine.CreateObject(name, parent);
+    go.transform().setPosition(at);
+    go.AddComponent<BoxCollider>();
+    return *go.AddComponent<ObjectTypeScript>();
+  }
+  // A falling object that opens its wake window as it is let go.
+  ObjectTypeScript& Falling(Vector3 at, float window) {
+    GameObject& go = engine.CreateObject("Dropped");
+    go.transform().setPosition(at);
+    go.AddComponent<BoxCollider>()->setSize({3, 0.2f, 0.2f});
+    go.AddComponent<Rigidbody>()->setMass(1);
+    auto* ot = go.AddComponent<ObjectTypeScript>();
+    ot->WakeUpCollidingBodies(window);
+    return *ot;
+  }
+};
+
+TEST_F(ObjectWakeWindowTest, ADroppedObjectWakesTheLooseObjectsItTouchesWhileItsWindowIsOpen) {
+  GameObject& shelf = engine.CreateObject("Shelf");
+  ObjectTypeScript& loose = Resting("LooseCrate", {-1, 0, 0});
+  ObjectTypeScript& racked = Resting("RackedGun", {1, 0, 0}, &shelf.transform());
+  ObjectTypeScript& dropped = Falling({0, 0.8f, 0}, 1);
+  engine.RunSeconds(0.5f);
+  ASSERT_NE(loose.GetComponent<Rigidbody>(), nullptr);
+  EXPECT_FALSE(loose.GetComponent<Rigidbody>()->isKinematic());
+  EXPECT_EQ(racked.GetComponent<Rigidbody>(), nullptr);  // objects with a parent stay put
+  EXPECT_EQ(dropped.objsToWakeUp.size(), 1u);
+  engine.RunSeconds(0.6f);
+  EXPECT_FALSE(dropped.wakeUpOtherRBody);
+  EXPECT_TRUE(dropped.objsToWakeUp.empty());
+
+  // Once the window has closed, touching wakes nothing.
+  ObjectTypeScript& late = Resting("LateCrate", {5, 0, 0});
+  ObjectTypeScript& second = Falling({5, 0.8f, 0}, 0.01f);
+  engine.RunSeconds(0.5f);
+  EXPECT_EQ(late.GetComponent<Rigidbody>(), nullptr);
+  EXPECT_FALSE(second.wakeUpOtherRBody);
+}
+
+TEST_F(ObjectWakeWindowTest, EnableColliderSwitchesOnlyTheObjectsOwnColliders) {
+  ObjectTypeScript& o = Resting("Crate", {0, 0, 0});
+  o.gameObject().AddComponent<SphereCollider>();
+  GameObject& child = engine.CreateObject("Lid", &o.transform());
+  auto* childCollider = child.AddComponent<BoxCollider>();
+  o.EnableCollider(false);
+  for (Collider* c : o.GetComponents<Collider>()) EXPECT_FALSE(c->enabled());
+  EXPECT_TRUE(childCollider->enabled());
+  o.EnableCollider(true);
+  for (Collider* c : o.GetComponents<Collider>()) EXPECT_TRUE(c->enabled());
+}
+
+}  // namespace

@@ -22,7 +22,7 @@ class SaveKeysTest : public testing_state::StateTest {
   static void put(const std::string& key, const std::string& value) { GameDataScript::playerData.SaveString(key, value); }
 };
 
-TEST_F(SaveKeysTest, DefaultsOfAbsentKeys) {
+TEST_F(SaveKeysTest, AbsentKeysReadAsTheNewGameDefaults) {
   EXPECT_EQ(GameDataScript::GetSavedTimeStamp(), platform::base::DateTime());
   EXPECT_EQ(GameDataScript::GetSavedTotalPlaytime(), platform::base::TimeSpan());
   EXPECT_FALSE(GameDataScript::GetNoAdsFlag());
@@ -71,7 +71,7 @@ TEST_F(SaveKeysTest, EmptyValuesMeanAbsentForSomeKeys) {
   EXPECT_FALSE(GameDataScript::GetObjLife("O1", objLife));
 }
 
-TEST_F(SaveKeysTest, SentinelKeys) {
+TEST_F(SaveKeysTest, AListKeyTellsAStoredEmptyTextFromAnAbsentKeyAndNoData) {
   using Getter = bool (*)(std::string&);
   struct Case {
     const char* key;
@@ -100,7 +100,7 @@ TEST_F(SaveKeysTest, SentinelKeys) {
   }
 }
 
-TEST_F(SaveKeysTest, WritersUseTheirKeys) {
+TEST_F(SaveKeysTest, EachWriterStoresUnderItsOwnKeyAndRemoversDropIt) {
   GameDataScript::SaveStorageItems("S1", "s");
   GameDataScript::SaveDropItems("D1", "d");
   GameDataScript::SaveVehicleLifeValues("V1", "v");
@@ -231,7 +231,7 @@ TEST_F(SaveKeysTest, DateAndSpanTexts) {
   EXPECT_EQ(GameDataScript::GetSavedTotalPlaytime(), platform::base::TimeSpan());
 }
 
-TEST_F(SaveKeysTest, PlayTimeClock) {
+TEST_F(SaveKeysTest, PlayTimeIsTheStoredTotalPlusTheSessionSoFar) {
   platform::Log::Clear();
   GameDataScript::SetTotalPlaytime(platform::base::TimeSpan::FromHms(1, 0, 0));
   platform::base::ScopedNowOverride now(*platform::base::DateTime::FromParts(2026, 1, 1, 10, 0, 0));
@@ -247,7 +247,7 @@ TEST_F(SaveKeysTest, PlayTimeClock) {
   EXPECT_EQ(GameDataScript::GetTotalPlayTime(), platform::base::TimeSpan::FromHms(1, 45, 0));
 }
 
-TEST_F(SaveKeysTest, StoredSettings) {
+TEST_F(SaveKeysTest, StoredSettingsGetTheirMissingLastFieldFromTheDefault) {
   struct Case {
     const char* stored;
     const char* read;
@@ -285,7 +285,7 @@ TEST_F(SaveKeysTest, PromptUserNameFromDisplayName) {
   }
 }
 
-TEST_F(SaveKeysTest, StoreLevelHelpers) {
+TEST_F(SaveKeysTest, DataLengthAndByteTextsRoundTrip) {
   put("A", "1");
   platform::Log::Clear();
   EXPECT_EQ(GameDataScript::GetDataLength(), 1);

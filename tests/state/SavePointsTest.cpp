@@ -8,6 +8,7 @@
 #include "state/DESEncryption.h"
 #include "state/SavePoints.h"
 #include "state/StateFixture.h"
+#include "support/TestScene.h"
 
 namespace {
 
@@ -21,28 +22,31 @@ class SavePointsTest : public testing_state::StateTest {
  protected:
   // A manager with `count` trigger boxes (2 m wide) in a row along x.
   SavePointManager* makePoints(int count) {
-    std::string json = R"({"objects": [{"name": "SavePoints", "components": [{"type": "SavePointManager", "savaPoints": [)";
-    std::string children;
+    using testsupport::SceneObject;
+    SceneObject manager("SavePoints");
+    testsupport::Json points = testsupport::Json::array();
     for (int i = 0; i < count; ++i) {
       std::string name = "P" + std::to_string(i);
-      json += (i ? ", " : "") + std::string("\"SavePoints/") + name + "#SaveGamePoint\"";
-      children += (i ? ", " : "") + std::string(R"({"name": ")") + name + R"(", "layer": 2, "position": [)" +
-                  std::to_string(i * kSpacing) +
-                  R"(, 1, 0], "components": [{"type": "BoxCollider", "isTrigger": true, "size": [2, 2, 2]}, {"type": "SaveGamePoint"}]})";
+      points.push_back("SavePoints/" + name + "#SaveGamePoint");
+      manager.Child(SceneObject(name)
+                        .Layer(2)
+                        .At(static_cast<float>(i) * kSpacing, 1, 0)
+                        .With("BoxCollider", {{"isTrigger", true}, {"size", {2, 2, 2}}})
+                        .With("SaveGamePoint"));
     }
-    json += "]}], \"children\": [" + children + "]}]}";
-    platform::LoadResult r = platform::LoadSceneText(json, "points");
+    manager.With("SavePointManager", {{"savaPoints", points}});
+    platform::LoadResult r = testsupport::LoadObjects({manager}, "points");
     EXPECT_TRUE(r.ok) << r.error;
     return r.ok ? r.roots[0]->GetComponent<SavePointManager>() : nullptr;
   }
   // A body root with one part collider, parked well before the first point.
   platform::GameObject* makeBody(int rootLayer, const std::string& part, int partLayer, bool hitCollider) {
-    std::string json = R"({"objects": [{"name": "Body", "layer": )" + std::to_string(rootLayer) +
-                       R"(, "position": [-5, 0, 0], "children": [{"name": ")" + part + R"(", "layer": )" +
-                       std::to_string(partLayer) +
-                       R"(, "position": [0, 1, 0], "components": [{"type": "BoxCollider", "size": [0.5, 0.5, 0.5]})" +
-                       (hitCollider ? R"(, {"type": "A_HitCollissions"})" : "") + "]}]}]}";
-    platform::LoadResult r = platform::LoadSceneText(json, "body");
+    using testsupport::SceneObject;
+    SceneObject partObject(part);
+    partObject.Layer(partLayer).At(0, 1, 0).With("BoxCollider", {{"size", {0.5, 0.5, 0.5}}});
+    if (hitCollider) partObject.With("A_HitCollissions");
+    platform::LoadResult r =
+        testsupport::LoadObjects({SceneObject("Body").Layer(rootLayer).At(-5, 0, 0).Child(partObject)}, "body");
     EXPECT_TRUE(r.ok) << r.error;
     return r.ok ? r.roots[0] : nullptr;
   }

@@ -20,12 +20,13 @@
 #include "state/GameDataScript.h"
 #include "state/GameFileManager.h"
 #include "state/GameStateReset.h"
+#include "support/GameTest.h"
 
 namespace testing_state {
 
 inline constexpr const char* kKeyWord = "Ab3dEf6hIj9kLm2nOp5q";
 
-class StateTest : public ::testing::Test {
+class StateTest : public testsupport::GameTest {
  protected:
   void SetUp() override {
     dir = std::filesystem::temp_directory_path() /

@@ -174,7 +174,7 @@ TEST_F(WeaponDropTest, ARackRecountsHalfASecondAfterAWeaponIsTakenOut) {
     InstantiateTemplate(i == 0 ? "W_Rifle_AR556" : "W_Pistol_P9", &slot.transform());
   }
   rack.SetActive(true);
-  storage->UpdateStorageInfo();
+  engine.RunFrames(1);  // the rack counts what the scene put in its slots at start
   EXPECT_EQ(rack.GetComponent<game::ObjectTypeScript>()->description, "Storage (2/2)");
 
   WeaponType* pistol = storage->positions[1]->GetComponentInChildren<WeaponType>();

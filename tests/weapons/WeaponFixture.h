@@ -17,6 +17,7 @@
 #include "platform/core/Transform.h"
 #include "platform/data/SceneData.h"
 #include "platform/physics/Collider.h"
+#include "support/GameTest.h"
 #include "weapons/WeaponType.h"
 #include "world/AudioTools.h"
 
@@ -26,7 +27,7 @@ using namespace platform;
 using game::A_HitCollissions;
 using game::WeaponType;
 
-class WeaponTest : public ::testing::Test {
+class WeaponTest : public testsupport::GameTest {
  protected:
   void SetUp() override {
     std::string error;

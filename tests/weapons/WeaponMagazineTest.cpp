@@ -91,11 +91,11 @@ TEST_F(WeaponMagazineTest, AMountedGunSpendsNoBulletsAndWearsTwice) {
     float bullets = w.remainingBullets;
 
     ASSERT_TRUE(w.ShootGun({0, 1.2f, 30}));
-    EXPECT_EQ(w.GetWeaponLife(), life - (c.mounted ? 2 : 1) * w.useDamagePerShot);
+    EXPECT_EQ(w.GetWeaponLife(), life - (c.mounted ? 2 : 1));  // 1 wear a shot
     EXPECT_EQ(w.remainingBullets, c.mounted ? bullets : bullets - 1);
     engine.RunFrames(10);
     ASSERT_TRUE(w.ShootGunAuto({0, 1.2f, 30}));
-    EXPECT_EQ(w.GetWeaponLife(), life - (c.mounted ? 4 : 2) * w.useDamagePerShot);
+    EXPECT_EQ(w.GetWeaponLife(), life - (c.mounted ? 4 : 2));
     EXPECT_EQ(w.remainingBullets, c.mounted ? bullets : bullets - 2);
     Destroy(holder);
     engine.RunFrames(1);

@@ -72,7 +72,7 @@ TEST_F(WeaponShotTest, AnAutomaticBurstHandsEveryBulletToTheAimedLimb) {
 
   int shots = 30 - static_cast<int>(w.remainingBullets);
   EXPECT_GE(shots, 8);
-  EXPECT_EQ(enemy.torso->lifeValue, 500 - shots * w.bulletDamage);
+  EXPECT_EQ(enemy.torso->lifeValue, 500 - shots * 30);  // the AR556 does 30 a bullet
   EXPECT_EQ(enemy.armL->lifeValue, 500);
 }
 

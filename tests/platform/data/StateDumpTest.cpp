@@ -3,7 +3,6 @@
 // and press) and the top-level statics section; the same run dumps the same text.
 #include <gtest/gtest.h>
 
-#include <nlohmann/json.hpp>
 #include "platform/anim/Animator.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioSystem.h"
@@ -14,11 +13,12 @@
 #include "platform/input/TouchControls.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/Renderer.h"
+#include "support/Json.h"
 
 namespace platform {
 namespace {
 
-using nlohmann::json;
+using json = testsupport::Json;
 
 const json* componentState(const json& dump, const std::string& path, const std::string& type) {
   for (const json& o : dump["objects"])
