@@ -32,7 +32,7 @@ includes() {
 # A standard C++ header: <name> with no path and no extension.
 is_standard() { [[ "$1" =~ ^\<[a-z_]+\>$ ]]; }
 # Test tooling: the test and benchmark frameworks and the POSIX system headers.
-is_framework() { [[ "$1" =~ ^\<(gtest/|gmock/|benchmark/|unistd\.h|sys/) ]]; }
+is_framework() { [[ "$1" =~ ^\<(gtest/|gmock/|benchmark/|unistd\.h|fcntl\.h|poll\.h|signal\.h|sys/) ]]; }
 is_internal() { [[ "$1" == *"/internal/"* ]]; }
 
 # check FILE ALLOW_FRAMEWORKS ALLOW_INTERNAL ALLOW_THIRD_PARTY ALLOW_ENGINE
@@ -71,6 +71,9 @@ for f in $(sources tests); do
     *) check "$f" yes no no yes ;;
   esac
 done
+
+# Fuzz targets are tests run by libFuzzer.
+for f in $(sources fuzz); do check "$f" yes no no yes; done
 
 for f in $(sources bench); do
   name=$(basename "$f" .cpp)

@@ -6,7 +6,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <nlohmann/json.hpp>
 #include <sstream>
 #include <unistd.h>
 
@@ -15,6 +14,7 @@
 #include "platform/core/ProjectSettings.h"
 #include "platform/services/Files.h"
 #include "state/DESEncryption.h"
+#include "support/Json.h"
 
 namespace {
 
@@ -23,7 +23,7 @@ using platform::base::Split;
 
 struct Visit {
   std::string log;
-  std::vector<nlohmann::json> objects;  // paths repeat: loose weapons share their names
+  std::vector<testsupport::Json> objects;  // paths repeat: loose weapons share their names
 };
 
 class ArmoryScenarioTest : public ::testing::Test {
@@ -44,7 +44,7 @@ class ArmoryScenarioTest : public ::testing::Test {
     Visit r;
     r.log = out.str();
     std::ifstream in(dump);
-    nlohmann::json j = nlohmann::json::parse(in);
+    testsupport::Json j = testsupport::Json::parse(in);
     for (auto& o : j["objects"]) r.objects.push_back(o);
     return r;
   }
@@ -62,7 +62,7 @@ class ArmoryScenarioTest : public ::testing::Test {
     return "<absent>";
   }
   // A component's field from the dump.
-  static nlohmann::json Field(const Visit& r, const std::string& path, const std::string& type,
+  static testsupport::Json Field(const Visit& r, const std::string& path, const std::string& type,
                               const std::string& field) {
     for (auto& o : r.objects) {
       if (o["path"] != path) continue;

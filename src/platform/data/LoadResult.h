@@ -10,7 +10,8 @@ namespace platform {
 class GameObject;
 
 // A load failure. `what()` is the one-line message "file: object 'path': message"
-// (the path part left out when the failure is about the whole file).
+// (the path part left out when the failure is about the whole file); control
+// characters in any part are written as escapes ("\n").
 struct LoadError : std::runtime_error {
   LoadError(std::string file, std::string path, std::string message);
   // Adds an outer file and path to a failure inside a file this one uses.

@@ -127,6 +127,8 @@ INSTANTIATE_TEST_SUITE_P(
                 "object 'R': position: expects numbers within float range"},
         BadCase{"field beyond a float", R"({"objects": [{"name": "R", "components": [{"type": "Probe", "speed": -1e39}]}]})",
                 "field 'speed': expects a number within float range"},
+        BadCase{"line break in a name", R"({"objects": [{"name": "R\nS", "tag": "Nope"}]})",
+                "object 'R\\nS': unknown tag 'Nope'"},
         BadCase{"name not a string", R"({"objects": [{"name": "R", "children": [{"name": 5}]}]})",
                 "bad.json: object 'R/5': the name must be a string"},
         BadCase{"template instance name not a string", R"({"objects": [{"name": {"a": 1}, "template": "X"}]})",

@@ -170,6 +170,8 @@ TEST_F(InputTimelineTest, BadScriptsNameTheFileAndEntry) {
       {R"({"events": [{"t": 1, "gamepad": "plug"}]})",
        "s.json: event 0: \"gamepad\" must be \"connect\" or \"disconnect\""},
       {R"({"events": [{"t": 1, "touch": "Pad", "value": "x"}]})", "s.json: event 0: \"value\" must be a number or [x, y]"},
+      // A name quoted back keeps the message on one line.
+      {R"({"events": [{"t": 1, "key": "Tab\n\u0001"}]})", R"(s.json: event 0: unknown key "Tab\n\x01")"},
   };
   for (const Case& c : cases) {
     InputTimeline tl;
