@@ -54,6 +54,9 @@ TEST_F(ProgramTest, RunsTheBundledScenesAndDumpsState) {
   std::ifstream dump(dir / "dump.json");
   std::string text((std::istreambuf_iterator<char>(dump)), {});
   EXPECT_NE(text.find("\"path\": \"BeaconSouth/Light\""), std::string::npos);
+  EXPECT_NE(text.find("\"renderSettings\""), std::string::npos);
+  EXPECT_NE(text.find("\"skybox\": \"Demo_Skybox\""), std::string::npos);
+  EXPECT_NE(text.find("\"Sign_Neon\""), std::string::npos);
 }
 
 // A black-box check sees run-time state in the dump, and the same run (same

@@ -1,7 +1,7 @@
 // The bundled game scene's world: the clock passes dusk (sun and moon, street
 // lamps, the neon sign), a player-side body walks into the workshop and out
 // again (indoor lighting, the relight, the workshop robot woken and put back to
-// sleep), and the save point stores the environment that a reload reads back.
+// sleep), the level tools are in place, and the save point stores the environment that a reload reads back.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -15,6 +15,7 @@
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "platform/data/SceneData.h"
+#include "platform/fx/LineRenderer.h"
 #include "platform/render/Light.h"
 #include "platform/render/Material.h"
 #include "platform/render/PostProcessVolume.h"
@@ -28,6 +29,7 @@
 #include "state/SavePoints.h"
 #include "world/AreaTriggers.h"
 #include "world/DayNightCycle.h"
+#include "world/LevelTools.h"
 #include "world/NightLights.h"
 
 namespace {
@@ -103,11 +105,18 @@ TEST_F(WorldScenarioTest, DuskTheWorkshopAndTheSavedEnvironment) {
   EXPECT_FALSE(active("Area_Yard/YardRobot"));
 
   // A body on the player's side walks into the workshop.
-  GameObject* body = InstantiateTemplate("RobotBody", {-40, 0, -20}, Quaternion::identity());
+  // A body on the player's side, sent to the workshop door by the teleport tool.
+  GameObject* body = InstantiateTemplate("RobotBody", {0, 0, -10}, Quaternion::identity());
   ASSERT_NE(body, nullptr);
   SetLayerInTree(*body, game::layer::PlayerBody);
   body->setTag("Player");
+  GameObject* teleport = find("Area_LevelTools/TeleportPoints");
+  ASSERT_NE(teleport, nullptr);
+  teleport->GetComponent<AToolTeleportToArea>()->player = &body->transform();
+  teleport->SendMessage("GotoArea", 0);
   engine->Frame();
+  EXPECT_EQ(body->transform().position(), Vector3(-40, 0, -20));
+  EXPECT_EQ(find("Area_LevelTools/HologramTesseract")->GetComponentsInChildren<LineRenderer>().size(), 4u);
   walk(*body, {-40, 0, -20}, {-40, 0, -40});
   EXPECT_TRUE(cycle->isIndoors);
   EXPECT_TRUE(active("Area_Workshop/WorkshopRobot"));
@@ -160,10 +169,16 @@ TEST_F(WorldScenarioTest, DuskTheWorkshopAndTheSavedEnvironment) {
                                          ProjectSettings::current().getString("keyWord", ""), saved));
   EXPECT_NE(saved.find("EnvSettings|" + env), std::string::npos);
 
-  // Reloading that save reads it back.
+  // Reloading that save reads it back, with the scene's own sky and fog rather
+  // than a look written at run time.
   Log::Clear();
+  RenderSettings::current().fogDensity = 0.5f;
+  RenderSettings::current().skybox = nullptr;
   GameDataScript::ReloadLastSavePoint();
   engine->RunSeconds(1);
+  ASSERT_NE(RenderSettings::current().skybox.get(), nullptr);
+  EXPECT_EQ(RenderSettings::current().skybox->name(), "Demo_Skybox");
+  EXPECT_LT(RenderSettings::current().fogDensity, 0.02f);
   EXPECT_TRUE(Log::Contains("GetCurrentEnvironment " + env));
   cycle = DayNightCycle::instance.get();
   ASSERT_NE(cycle, nullptr);

@@ -64,6 +64,7 @@ class EngineModule {
   virtual void onLateUpdate() {}            // after every LateUpdate
   virtual void onEndOfFrame() {}            // after end-of-frame routines, before destruction
   virtual void onSceneUnloading(int) {}     // before a scene's objects are destroyed
+  virtual void onSceneReplacing() {}        // a single load, after the old scenes went, before the new one is built
   virtual void onSceneLoaded(int) {}        // after a scene's objects are created and awoken
 
   ModuleSlot slot() const { return slot_; }

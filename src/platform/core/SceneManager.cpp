@@ -56,6 +56,7 @@ bool SceneManager::build(int buildIndex, bool single) {
     EngineInternal::unloadSceneObjects(engine, -1);  // objects made at run time in no loaded scene
     loaded_.clear();
     engine.time().levelLoadTime = engine.time().time;
+    for (auto& m : engine.modules()) m->onSceneReplacing();
   }
   int previous = active_;
   active_ = buildIndex;

@@ -9,6 +9,8 @@
 #include "platform/core/Transform.h"
 #include "platform/data/internal/JsonFields.h"
 #include "platform/data/internal/SceneBuilder.h"
+#include "platform/render/Material.h"
+#include "platform/render/RenderSystem.h"
 
 namespace platform {
 
@@ -38,6 +40,27 @@ bool guardedBuild(data::SceneBuilder& b, LoadStatus& status, const std::string& 
   return false;
 }
 
+// A scene's "renderSettings" over the settings in force; the sky by material name.
+RenderSettingsState ReadRenderSettings(const json& j, const std::string& label) {
+  data::LoadPlace where{label, "", "renderSettings"};
+  if (!j.is_object()) where.fail("must be an object");
+  RenderSettingsState s = RenderSettings::current();
+  data::JsonReadVisitor v(j, where, [](const json&, RefSlot, const data::LoadPlace& f) { f.fail("not a reference"); },
+                          {"skybox"});
+  s.Fields(v);
+  v.checkAllUsed();
+  if (auto it = j.find("skybox"); it != j.end()) {
+    if (it->is_null()) {
+      s.skybox = nullptr;
+    } else {
+      Material* sky = it->is_string() ? RenderSystem::current().FindMaterial(it->get<std::string>()) : nullptr;
+      if (!sky) (where / "skybox").fail("must name a material");
+      s.skybox = sky;
+    }
+  }
+  return s;
+}
+
 }  // namespace
 
 LoadResult LoadSceneText(const std::string& text, const std::string& label) {
@@ -50,13 +73,25 @@ LoadResult LoadSceneText(const std::string& text, const std::string& label) {
   if (!doc.is_object() || !doc.contains("objects"))
     return LoadStatus::Failed(label, "", "a scene file is an object with an \"objects\" array");
   for (auto it = doc.begin(); it != doc.end(); ++it)
-    if (it.key() != "objects" && it.key() != "name") return LoadStatus::Failed(label, "", "unknown key '" + it.key() + "'");
+    if (it.key() != "objects" && it.key() != "name" && it.key() != "renderSettings")
+      return LoadStatus::Failed(label, "", "unknown key '" + it.key() + "'");
+  // In force before the objects wake; a failed load puts the old ones back.
+  const RenderSettingsState before = RenderSettings::current();
+  if (doc.contains("renderSettings")) {
+    try {
+      RenderSettings::current() = ReadRenderSettings(doc["renderSettings"], label);
+    } catch (const LoadError& e) {
+      return LoadStatus::Failed(e);
+    }
+  }
   LoadResult r;
   data::SceneBuilder b;
   std::vector<GameObject*> roots;
   if (guardedBuild(b, r, label, [&] { roots = b.buildAll(doc["objects"], nullptr, label); })) {
     r.ok = true;
     r.roots = std::move(roots);
+  } else {
+    RenderSettings::current() = before;
   }
   return r;
 }

@@ -1,13 +1,40 @@
 // Writes every live object and its components' fields as JSON (the --dump file).
 #include <nlohmann/json.hpp>
+#include "platform/core/Application.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Transform.h"
 #include "platform/data/internal/JsonFields.h"
 #include "platform/data/SceneData.h"
+#include "platform/render/Light.h"
+#include "platform/render/Material.h"
+#include "platform/render/RenderSystem.h"
 
 namespace platform {
 
 using nlohmann::json;
+
+namespace {
+json ColorJson(Color c) { return {c.r, c.g, c.b, c.a}; }
+
+// Frame rate, render settings and the shared materials' colours: what game code
+// writes outside any object.
+json EngineStateJson(const data::RefWriter& refs) {
+  RenderSettingsState& rs = RenderSettings::current();
+  data::JsonWriteVisitor w(refs);
+  rs.Fields(w);
+  json render = w.result();
+  render["skybox"] = rs.skybox ? json(rs.skybox->name()) : json(nullptr);
+  render["sun"] = refs(rs.sun.get());
+  json materials = json::object();
+  for (const auto& [name, m] : RenderSystem::current().sharedMaterials()) {
+    json colors = json::object();
+    for (const auto& [prop, c] : m->colors) colors[prop] = ColorJson(c);
+    materials[name] = {{"colors", colors}};
+  }
+  json app = {{"targetFrameRate", Application::targetFrameRate()}, {"vSyncCount", Application::vSyncCount()}};
+  return {{"application", app}, {"renderSettings", render}, {"sharedMaterials", materials}};
+}
+}  // namespace
 
 std::string DumpObjectsJson(const std::function<void(FieldVisitor&)>& statics) {
   json objects = json::array();
@@ -39,7 +66,7 @@ std::string DumpObjectsJson(const std::function<void(FieldVisitor&)>& statics) {
     o["components"] = comps;
     objects.push_back(o);
   }
-  json out{{"objects", objects}};
+  json out{{"engine", EngineStateJson(refs)}, {"objects", objects}};
   if (statics) {
     data::JsonWriteVisitor w(refs);
     statics(w);

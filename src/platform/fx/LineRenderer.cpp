@@ -16,6 +16,7 @@ Vector3 LineRenderer::GetPosition(int index) const {
 }
 
 void LineRenderer::Fields(FieldVisitor& v) {
+  Renderer::Fields(v);
   v("positions", positions_);
   v("startWidth", startWidth);
   v("endWidth", endWidth);

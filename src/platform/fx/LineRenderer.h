@@ -1,14 +1,15 @@
-// LineRenderer: the state of a drawn polyline (points, widths, colours).
+// LineRenderer: the state of a drawn polyline (points, widths, colours). It is
+// a renderer, so it has materials like any other.
 #pragma once
 #include <vector>
-#include "platform/core/Component.h"
 #include "platform/math/Color.h"
 #include "platform/math/Vector.h"
+#include "platform/render/Renderer.h"
 
 namespace platform {
 
-class LineRenderer : public Component {
-  HC_COMPONENT(LineRenderer, Component)
+class LineRenderer : public Renderer {
+  HC_COMPONENT(LineRenderer, Renderer)
 
   int positionCount() const { return static_cast<int>(positions_.size()); }
   void setPositionCount(int n) { positions_.resize(static_cast<size_t>(n < 0 ? 0 : n)); }

@@ -155,6 +155,11 @@ Material* RenderSystem::FindMaterial(const std::string& name) {
   return it == materials_.end() ? nullptr : it->second.get();
 }
 
+const std::map<std::string, std::unique_ptr<Material>>& RenderSystem::sharedMaterials() {
+  ensureLoaded();
+  return materials_;
+}
+
 Material& RenderSystem::AddMaterial(const std::string& name) {
   ensureLoaded();
   auto& slot = materials_[name];

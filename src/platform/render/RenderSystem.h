@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 #include "platform/core/EngineModule.h"
+#include "platform/core/Fields.h"
 #include "platform/core/Ref.h"
 #include "platform/data/LoadResult.h"
 #include "platform/math/Color.h"
@@ -32,8 +33,22 @@ struct RenderSettingsState {
   float fogDensity = 0.01f;
   float fogStartDistance = 0;
   float fogEndDistance = 300;
-  Ref<Material> skybox;
+  Ref<Material> skybox;  // by material name in scene files and dumps
   Ref<Light> sun;
+  void Fields(FieldVisitor& v) {
+    v("ambientMode", ambientMode);
+    v("ambientLight", ambientLight);
+    v("ambientEquatorColor", ambientEquatorColor);
+    v("ambientGroundColor", ambientGroundColor);
+    v("ambientIntensity", ambientIntensity);
+    v("reflectionIntensity", reflectionIntensity);
+    v("fog", fog);
+    v("fogColor", fogColor);
+    v("fogMode", fogMode);
+    v("fogDensity", fogDensity);
+    v("fogStartDistance", fogStartDistance);
+    v("fogEndDistance", fogEndDistance);
+  }
 };
 
 struct RenderPipelineSettings {
@@ -52,8 +67,14 @@ class RenderSystem : public EngineModule {
   Texture* FindTexture(const std::string& name);
   Texture& AddTexture(const std::string& name, int width, int height);
 
+  // The render settings of the loaded scene: the defaults, then the scene file's
+  // "renderSettings". A single scene load starts again from the defaults, so
+  // nothing one scene set at run time (a sky, a fog) carries into the next.
   RenderSettingsState settings;
   RenderPipelineSettings& pipeline();  // assets/render/pipeline.json
+  // The shared materials by name.
+  const std::map<std::string, std::unique_ptr<Material>>& sharedMaterials();
+  void onSceneReplacing() override { settings = RenderSettingsState{}; }
 
   int screenWidth() const;
   int screenHeight() const;
