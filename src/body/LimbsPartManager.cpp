@@ -13,6 +13,7 @@
 #include "body/LimbAbilities.h"
 #include "body/LimbsCollection.h"
 #include "enemies/AI_Weapons.h"
+#include "enemies/GlowEyesAnimations.h"
 #include "interaction/ObjectTypeScript.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/Fields.h"
@@ -70,6 +71,17 @@ void LimbsPartManager::Awake() {
     if (Transform* bone = damageSys_->colliderHead->transform().parent())
       for (auto& set : charLimbParts)
         if (set) set->MoveGlowEyesToHead(*bone);
+  // The player's head sways with secondary motion; its eyes must not.
+  if (modelType == LimbsModelType::Player)
+    if (auto* eyes = GetComponent<GlowEyesAnimations>())
+      for (auto& set : charLimbParts)
+        if (set) eyes->AddSecondaryMotionExclusions(set->glowEyes);
+}
+
+void LimbsPartManager::wakeHeadEyes(const std::vector<Ref<GameObject>>& eyes) {
+  glowEyes = eyes;
+  if (glowEyes.empty()) return;
+  if (auto* glow = GetComponent<GlowEyesAnimations>()) glow->EnableGlowEyes(glowEyes);
 }
 
 void LimbsPartManager::Start() { StartRoutine("LoadInitialDataDelay", 1.3f); }
@@ -169,7 +181,7 @@ void LimbsPartManager::LoadLimbsInUse(const LimbList& limbsToLoad, const LifeLis
       GameObject* part = set->GetLimbPartObject(id);
       if (!part) continue;
       wearPart(i, id, part, savedLiveValues[i], false);
-      if (i == 0) glowEyes = set->glowEyes;
+      if (i == 0) wakeHeadEyes(set->glowEyes);
     }
   }
   finishEquip(limbsToLoad);
@@ -186,7 +198,7 @@ void LimbsPartManager::LoadLimbsInUse(const LimbList& limbsToLoad) {
       if (!part) continue;
       int slot = wordSlot(id);
       wearPart(slot, id, part, 0, true);
-      if (slot == 0) glowEyes = set->glowEyes;
+      if (slot == 0) wakeHeadEyes(set->glowEyes);
     }
   }
   finishEquip(limbsToLoad);
@@ -529,7 +541,7 @@ bool LimbsPartManager::AttachSoloLimb(ObjectTypeScript* limb) {
   LimbData data = catalogue() ? catalogue()->GetLimbData(partID) : LimbData{};
   abilityManager.SetLimbAbilityRef(slot, data.limbAbilities);
   UpdateAbilityReferences();
-  if (slot == 0) glowEyes = eyes;
+  if (slot == 0) wakeHeadEyes(eyes);
   limb->remoteOutline = part;
   d->SetLimbObjectType(slot, limb);
   d->CheckForRedlineDamage(slot);

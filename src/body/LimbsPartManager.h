@@ -98,6 +98,8 @@ class LimbsPartManager : public platform::Component {
   void SetGender();
   // Empty slots detached, abilities and gender updated.
   void finishEquip(const LimbList& limbsToLoad);
+  // Takes a new head's eye models and wakes them on the body's eyes.
+  void wakeHeadEyes(const std::vector<platform::Ref<platform::GameObject>>& eyes);
   void Finish();
   void setStartPose(int pose);
   platform::Ref<HumanoidDamageSys> damageSys_;

@@ -5,6 +5,8 @@
 #include "platform/core/Ref.h"
 #include "platform/core/Transform.h"
 
+namespace platform { class NavAgent; }
+
 namespace game {
 
 class AbilityManager;
@@ -19,6 +21,17 @@ class AI_MainControl : public platform::Component {
   int currentStamina = 0;
   platform::Ref<platform::Transform> alertTarget;
   int alertLevel = 0;
+  float walkSpeed = 1;
+  float runSpeed = 4;
+  float sprintSpeed = 6;
+  bool isManualTurning = false;  // a manual turn in place is running
+  platform::Ref<platform::NavAgent> navAgent;
+
+  void Awake() override;
+  // The agent's planar speed; a robot turning in place shows a walking step.
+  float GetAgentVelocity() const;
+  // Holds the agent still when it is enabled and on the mesh.
+  void StopAgent();
 
   // An alert from the senses: the point to look at and its level (a SoundAlert).
   void SetAlertTarget(platform::Transform* target, int level);

@@ -1,6 +1,7 @@
 // Dropping a robot's weapons into the world through the weapon's own drop, and
 // keeping the slots right when a weapon leaves the robot.
 #include "enemies/AI_Weapons.h"
+#include "enemies/GlowEyesAnimations.h"
 
 #include "interaction/ObjectTypeScript.h"
 #include "platform/anim/Animator.h"
@@ -62,6 +63,8 @@ void AI_Weapons::dropSlots(bool ignorePlayer) {
     else w->DropWeapon(false);
     currentWeapon = WeaponKind::Unarmed;
   }
+  // Dropping everything means death or a carried body: the eyes flare and go out.
+  if (auto* eyes = GetComponent<GlowEyesAnimations>()) eyes->SetFinalDeath();
 }
 
 void AI_Weapons::DropAllWeapons() { dropSlots(false); }
