@@ -9,6 +9,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "weapons/WeaponType.h"
+#include "weapons/WeaponsCollection.h"
 
 namespace game {
 
@@ -71,7 +72,26 @@ void AI_Weapons::DropAllWeapons() { dropSlots(false); }
 
 void AI_Weapons::DropAllWeaponsIgnorePlayerLayer() { dropSlots(true); }
 
-void AI_Weapons::DropCarryAmmoClips() { hasDroppedClips = true; }
+// The carried ammunition falls out as magazines of the held gun, once per robot;
+// the count itself stays, the spill is only what the player can pick up.
+void AI_Weapons::DropCarryAmmoClips() {
+  WeaponType* held = weaponUnder(gunHandPos);
+  if (hasDroppedClips || !held) return;
+  hasDroppedClips = true;
+  const int capacity = held->GetMagCapacity();
+  const int count = held->isPlasma ? carryAmmo : (capacity > 0 ? carryAmmo / capacity : 0);
+  WeaponsCollection* catalogue = WeaponsCollection::collection;
+  if (!catalogue) return;
+  const std::string code = held->GetAmmoType();
+  const Vector3 at = transform().position() + Vector3(0, 1, 0);
+  for (int i = 0; i < count; ++i) {
+    GameObject* mag = catalogue->GetAmmoMag(code, false);
+    if (!mag) return;
+    mag->transform().setPosition(at);
+    mag->transform().setRotation(Quaternion::identity());
+    if (auto* ot = mag->GetComponent<ObjectTypeScript>()) ot->RestoreRigidBody(true);
+  }
+}
 
 void AI_Weapons::setAnimatorWeaponType(WeaponKind kind) {
   if (auto* animator = GetComponent<Animator>())

@@ -6,6 +6,7 @@
 #include "platform/physics/Rigidbody.h"
 #include "state/GameVocabulary.h"
 #include "weapons/WeaponFixture.h"
+#include "weapons/WeaponsCollection.h"
 
 namespace weapons_test {
 namespace {
@@ -73,6 +74,53 @@ TEST_F(AI_WeaponsTest, EachDropLetsGoOfItsOwnWeapons) {
     WeaponType& dropped = c.drop == Knife ? knife : pistol;
     EXPECT_NEAR(dropped.GetComponent<Rigidbody>()->velocity().y, c.drop == All ? 0 : 1, 1e-4f);
     for (WeaponType* w : {&pistol, &knife, &rifle}) Destroy(w->gameObject());
+    engine.Frame();
+  }
+}
+
+// A dying robot spills its carried ammunition once, as magazines of its held gun.
+TEST_F(AI_WeaponsTest, CarriedAmmunitionSpillsOnceAsMagazinesOfTheHeldGun) {
+  GameObject& store = engine.CreateObject("0A_WeaponsCollection");
+  auto* catalogue = store.AddComponent<game::WeaponsCollection>();
+  catalogue->ammoMags = {"", "", "", "", "", "", "AmmoMag_556M", "", "AmmoPack_PlasmaPack"};
+  engine.Frame();
+  auto spilled = [](const std::string& name) {
+    int n = 0;
+    for (auto& go : AllObjects())
+      if (go->name() == name && !go->destroyPending()) ++n;
+    return n;
+  };
+  struct Case {
+    const char* what;
+    const char* gun;  // nullptr: empty hands
+    int carry;
+    const char* magazine;
+    int expected;
+  } cases[] = {{"rifle: whole magazines, the remainder stays", "W_Rifle_AR556", 70, "AmmoMag_556M", 2},
+               {"plasma: one pack per unit", "W_Rifle_PlasmaLance", 3, "AmmoPack_PlasmaPack", 3},
+               {"less than a magazine", "W_Rifle_AR556", 29, "AmmoMag_556M", 0},
+               {"no gun in hand", nullptr, 90, "AmmoMag_556M", 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    weapons->hasDroppedClips = false;
+    weapons->carryAmmo = c.carry;
+    robot->transform().setPosition(Vector3(4, 0, 2));
+    WeaponType* gun = c.gun ? &Give(c.gun, weapons->gunHandPos.get()) : nullptr;
+    int before = spilled(c.magazine);
+
+    weapons->DropCarryAmmoClips();
+    weapons->DropCarryAmmoClips();  // a second call spills nothing more
+
+    EXPECT_EQ(spilled(c.magazine) - before, c.expected);
+    EXPECT_EQ(weapons->carryAmmo, c.carry) << "the count itself is kept";
+    EXPECT_EQ(weapons->hasDroppedClips, gun != nullptr);
+    for (auto& go : AllObjects()) {
+      if (go->name() != c.magazine || go->destroyPending()) continue;
+      EXPECT_NEAR(go->transform().position().y, 1, 1e-4f);
+      EXPECT_NEAR(go->transform().position().x, 4, 1e-4f);
+      Destroy(go.get());
+    }
+    if (gun) Destroy(gun->gameObject());
     engine.Frame();
   }
 }
