@@ -13,6 +13,11 @@ if ! command -v clang++ >/dev/null; then
   echo "fuzz: clang++ not installed, skipped (apt-get install clang)"
   exit 0
 fi
+# clang without its libFuzzer runtime (Debian's libclang-rt-*-dev) cannot link the targets.
+if [ ! -e "$(clang++ -print-file-name=libclang_rt.fuzzer-x86_64.a)" ]; then
+  echo "fuzz: the libFuzzer runtime is not installed, skipped (apt-get install libclang-rt-dev)"
+  exit 0
+fi
 build=build/fuzz
 CXX=clang++ cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Debug -DHC_FUZZ=ON -DCMAKE_CXX_FLAGS=-O1 >/dev/null
 cmake --build "$build" -j"$(nproc)" --target "${targets[@]/#/fuzz_}"
