@@ -14,6 +14,8 @@ void ZK_PlayerControls::ToggleAimingButtonFalse() { isAiming = false; }
 
 void ZK_PlayerControls::DisableCrouching() {}
 
+void ZK_PlayerControls::ShareCarryFlag() {}
+
 void ZK_PlayerControls::ToggleScopeOff() {}
 
 void ZK_PlayerControls::ShowGameOverTerminal() {}

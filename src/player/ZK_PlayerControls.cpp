@@ -19,7 +19,9 @@
 #include "platform/tween/Tween.h"
 #include "player/A_PlayerAnimations.h"
 #include "player/PlayerNeighbours.h"
+#include "platform/core/World.h"
 #include "state/GameDataScript.h"
+#include "terminal/PlayerStatsManager.h"
 
 namespace game {
 
@@ -135,6 +137,8 @@ void ZK_PlayerControls::FixedUpdate() {
     moveSpeed = 0;
     return;
   }
+  // Until the scene has the sprint meter that rations it, the sprint input sprints.
+  if (!FindObjectOfType<PlayerStatsManager>()) isSprinting = in.sprint;
   MovementInput(in, step);
 }
 
@@ -147,6 +151,7 @@ void ZK_PlayerControls::MovementInput(const PlayerControlInput& in, float dt) {
     ToggleAimingButtonFalse();
     DisableCrouching();
   }
+  ShareCarryFlag();
   if (damageSys && damageSys->isHeadDetached) neighbour::Call(gameObject(), "ScopeBlindEffect", Value(true));
   if (isPButtonActive) return;
   Vector2 stick = disableDirectionalInput ? Vector2{} : in.stick;

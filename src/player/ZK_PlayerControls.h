@@ -30,6 +30,7 @@ struct PlayerControlInput {
   bool aimToggle = false, crouchToggle = false, scopeToggle = false;
   bool pauseUserInput = false;
   bool p1 = false, p2 = false, p3 = false;
+  bool sprint = false;
 };
 
 // The capsule and navigation-obstacle shape of one posture.
@@ -156,6 +157,7 @@ class ZK_PlayerControls : public platform::Component {
 
  private:
   PlayerControlInput ReadControls() const;
+  void ShareCarryFlag();
   void directionUpdate();
   void moveCapsule(platform::Vector3 motion);
   bool heavyWeapon() const;

@@ -9,6 +9,7 @@
 #include "body/AbilityManager.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
+#include "platform/input/InputSystem.h"
 #include "player/PlayerRig.h"
 #include "support/GameTest.h"
 
@@ -205,6 +206,17 @@ TEST_F(A_PlayerAnimationsTest, TheFrameMirrorsTheControllerFlags) {
   EXPECT_TRUE(animator->GetBool("IsCrouching"));
   EXPECT_EQ(animator->GetInteger("WeaponType"), 2);
   EXPECT_TRUE(animator->GetBool("ButtonP3"));
+}
+
+// Seated under an object without a rigid body, the drive blends still run.
+TEST_F(A_PlayerAnimationsTest, DrivingInASeatWithoutARigidBodyStillBlendsTheStick) {
+  GameObject& seat = engine->CreateObject("Seat");
+  player->transform().SetParent(&seat.transform());
+  controls->isDriving = true;
+  InputSystem::current().PressButton("P2");
+  engine->RunFrames(10);
+  EXPECT_GT(animator->GetFloat("MoveZ"), 0.5f) << "P2 drives forward";
+  EXPECT_TRUE(animator->GetBool("IsDriving"));
 }
 
 TEST_F(A_PlayerAnimationsTest, TheThrowHoldsTheAimLayerForHalfASecond) {

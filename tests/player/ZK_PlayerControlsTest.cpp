@@ -207,6 +207,20 @@ TEST_F(ZK_PlayerControlsTest, TheLockIgnoresTheStickAndKeepsTheSpeed) {
   EXPECT_FLOAT_EQ(controls->moveStickY, 1);
 }
 
+// A scene without the vehicle camera or the crosshair sprite skips what needs them.
+TEST_F(ZK_PlayerControlsTest, EjectAndCrosshairWorkWithoutTheCameraPartsTheSceneLacks) {
+  GameObject& seat = engine->CreateObject("Seat");
+  seat.transform().setPosition({5, 2, 5});
+  player->transform().SetParent(&seat.transform());
+  player->transform().setLocalPosition({});
+  Quaternion heading = player->transform().rotation();
+  controls->EjectBodyFromVehicle();
+  EXPECT_EQ(player->transform().parent(), nullptr);
+  EXPECT_NEAR(player->transform().position().y, 2 + 3.4f, 1e-4f);
+  EXPECT_EQ(player->transform().rotation(), heading);
+  EXPECT_EQ(controls->GetCrossHairPoint(), player->transform().position());
+}
+
 TEST_F(ZK_PlayerControlsTest, RoundTimerKeepsOneDecimalWithHalvesToEven) {
   EXPECT_FLOAT_EQ(ZK_PlayerControls::RoundTimer(1.04f), 1.0f);
   EXPECT_FLOAT_EQ(ZK_PlayerControls::RoundTimer(1.06f), 1.1f);
