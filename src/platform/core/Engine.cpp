@@ -7,13 +7,20 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <unordered_map>
 #include "platform/core/Log.h"
 #include "platform/core/Transform.h"
+#include "platform/core/internal/EngineSerial.h"
 
 namespace platform {
 
 namespace {
 Engine* currentEngine = nullptr;
+
+std::unordered_map<const Engine*, uint64_t>& engineSerials() {
+  static std::unordered_map<const Engine*, uint64_t> serials;
+  return serials;
+}
 
 constexpr size_t slotCount = static_cast<size_t>(ModuleSlot::Count);
 
@@ -67,7 +74,15 @@ const char* FrameStepName(FrameStep step) {
   return index < std::size(names) ? names[index] : "?";
 }
 
+uint64_t CurrentEngineSerial() {
+  if (!currentEngine) return 0;
+  auto it = engineSerials().find(currentEngine);
+  return it == engineSerials().end() ? 0 : it->second;
+}
+
 Engine::Engine() {
+  static uint64_t lastSerial = 0;
+  engineSerials()[this] = ++lastSerial;
   previous_ = currentEngine;
   currentEngine = this;
   for (size_t i = 0; i < slotCount; ++i) {
@@ -88,6 +103,7 @@ Engine::~Engine() {
   objects_.clear();
   modules_.clear();
   currentEngine = previous_;
+  engineSerials().erase(this);
 }
 
 Engine& Engine::current() { return *currentEngine; }
