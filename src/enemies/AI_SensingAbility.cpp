@@ -14,6 +14,7 @@
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "state/GameVocabulary.h"
+#include "vehicles/VehicleCFInput.h"
 
 namespace game {
 
@@ -65,14 +66,27 @@ platform::Transform* AI_SensingAbility::FindClosestVisibleEnemy() {
   float best = std::numeric_limits<float>::infinity();
   platform::Transform* result = nullptr;
   for (platform::GameObject* object : platform::GameObject::FindGameObjectsWithTag(brain.enemyTag)) {
-    platform::Transform& root = AI_MainControl::BodyRoot(object->transform());
+    // A vehicle is judged by its top object; a body by its own root, which
+    // may sit under an area object.
+    platform::Transform& top = object->transform().root();
+    const int topLayer = top.gameObject().layer();
+    const bool vehicle = topLayer == layer::Vehicles || topLayer == layer::Walker;
+    platform::Transform& root = vehicle ? top : AI_MainControl::BodyRoot(object->transform());
     if (&root == brain.GetCurrentTarget() || &root == &brain.transform()) continue;
     const float d = platform::Vector3::Distance(root.position(), here);
     if (d < rearSensingDist && !brain.IsCurrentTargetEnemy()) brain.SetPursuitTarget(&root);
-    const int layer = root.root().gameObject().layer();
-    if (layer == layer::Vehicles || layer == layer::Walker) {
-      // Drivers are seen through their vehicle; a vehicle with nobody at the
-      // wheel (or no driver seat in this scene) is not a target.
+    if (vehicle && senseInsideVehicles) {
+      // Only a wheeled vehicle with its engine running shows its driver; the
+      // walker's seat is not part of this game yet.
+      auto* controller = topLayer == layer::Vehicles ? top.GetComponent<VehicleCFInput>() : nullptr;
+      if (!controller || !controller->isEngineON) continue;
+      platform::GameObject* driver = controller->GetDriverObject();
+      if (!driver) continue;
+      auto* life = driver->GetComponent<LifeSys>();
+      if (d < best && d <= reach && !(life && life->isDead) && brain.IsTargetVisible(&driver->transform(), true)) {
+        result = &driver->transform();
+        best = d;
+      }
       continue;
     }
     auto* life = root.GetComponent<LifeSys>();

@@ -330,4 +330,19 @@ TEST_F(AI_MainControlTest, ABodyLoadedDeadRestsWithItsBrainOff) {
   EXPECT_EQ(GameDataScript::inCombatCount, 0);
 }
 
+
+// Areas reach robots by message: the reset lands on the brain, the senses
+// switch on and off through the animation driver.
+TEST_F(AI_MainControlTest, AreaMessagesLandOnTheBrainAndSenses) {
+  GameObject& r = robot();
+  brain->SetAlertTarget(&point("Noise", {0, 0, 3}), SoundAlert::HeavySound);
+  r.SendMessage("ResetFlagsToIdle", Value(), SendMessageOptions::RequireReceiver);
+  EXPECT_EQ(brain->aiState, State::Idle);
+  EXPECT_EQ(resets(), 1);
+  r.SendMessage("EnableSensingAbility", Value(true), SendMessageOptions::RequireReceiver);
+  EXPECT_TRUE(senses->enabled());
+  r.SendMessage("EnableSensingAbility", Value(false), SendMessageOptions::RequireReceiver);
+  EXPECT_FALSE(senses->enabled());
+}
+
 }  // namespace

@@ -12,6 +12,7 @@
 #include "platform/core/Transform.h"
 #include "platform/physics/Collider.h"
 #include "state/GameVocabulary.h"
+#include "vehicles/VehicleCFInput.h"
 #include "weapons/WeaponType.h"
 #include "world/DayNightCycle.h"
 
@@ -180,6 +181,28 @@ TEST_F(AI_VisionTest, AlliesAndEnemiesHuntEachOther) {
   EXPECT_EQ(enemy->currentTarget.get(), &ally->transform());
   EXPECT_EQ(ally->currentTarget.get(), &enemy->transform());
   EXPECT_EQ(ally->enemyTag, "EnemyBot");
+}
+
+
+// A driver is seen through a vehicle whose engine runs; a parked one is ignored.
+TEST_F(AI_VisionTest, ADriverIsSeenOnlyWhileTheEngineRuns) {
+  AI_MainControl* brain = robot("Robot", {});
+  Transform* driver = target({0, 0, 12});
+  ASSERT_TRUE(brain && driver);
+  GameObject& car = engine->CreateObject("Car");
+  car.setLayer(layer::Vehicles);
+  car.setTag("Player");
+  car.transform().setPosition({0, 0, 12});
+  auto* controller = car.AddComponent<VehicleCFInput>();
+  driver->SetParent(&car.transform());
+  controller->driverObject = &driver->gameObject();
+  brain->targetingLayers = kSightLayers;
+  auto* senses = brain->GetComponentInChildren<AI_SensingAbility>();
+  EXPECT_EQ(senses->FindClosestVisibleEnemy(), nullptr) << "engine off";
+  controller->isEngineON = true;
+  EXPECT_EQ(senses->FindClosestVisibleEnemy(), driver);
+  senses->senseInsideVehicles = false;
+  EXPECT_EQ(senses->FindClosestVisibleEnemy(), nullptr);
 }
 
 }  // namespace
