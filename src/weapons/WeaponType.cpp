@@ -16,8 +16,10 @@
 #include "platform/math/Mathf.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
+#include "weapons/KnifeEffects.h"
 #include "weapons/WeaponAnimations.h"
 #include "weapons/WeaponDropsManager.h"
+#include "weapons/WeaponIK.h"
 #include "weapons/WeaponStorage.h"
 
 namespace game {
@@ -90,6 +92,7 @@ void WeaponType::SetWeaponUser(Transform* holder) {
   if (isGun()) {
     if (Transform* m = muzzlePoint.get()) m->setLocalPosition(muzzlePointOrigLocalPos);
   }
+  if (auto* ik = GetComponent<WeaponIK>()) ik->ReceiveWeaponUser(holder);
   Transform* mag = magazine.get();
   if (!holder) {
     isMounted = false;
@@ -111,7 +114,14 @@ void WeaponType::SetWeaponUser(Transform* holder) {
   gunOrigPos = transform().localPosition();
 }
 
-void WeaponType::SetAsActiveWeapon(bool active) { isActive = active; }
+void WeaponType::SetAsActiveWeapon(bool active) {
+  isActive = active;
+  if (weaponType == WeaponKind::Blade) {
+    if (auto* edge = GetComponent<KnifeEffects>()) edge->ShowPlasmaBlade(active);
+  } else if (auto* ik = GetComponent<WeaponIK>()) {
+    ik->ReceiveActiveWeapon(active);
+  }
+}
 
 void WeaponType::LookAt(Vector3 point) {
   if (!pointToTarget && !isMounted) return;
