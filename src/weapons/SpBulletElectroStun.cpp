@@ -13,6 +13,7 @@
 #include "platform/physics/Rigidbody.h"
 #include "state/GameDataScript.h"
 #include "state/GameVocabulary.h"
+#include "vehicles/VehicleCFInput.h"
 
 namespace game {
 
@@ -75,6 +76,8 @@ void SpBulletElectroStun::OnTriggerEnter(Collider& other) {
       else keepOlder = true;  // this one still knocks and pushes, then goes
     }
   }
+  // A driver is thrown out of the vehicle first.
+  if (auto* car = other.transform().root().GetComponent<VehicleCFInput>()) car->EndDriveModeEjectRagdoll();
   if (root->gameObject().tag() == tag::Untagged) body->FallDownRagdollPassives();
   else body->RagDollStunHit(durationSec + 1);
   body->ApplyRagdollForce(transform().forward() * kPush, transform().position(), 0.1f);

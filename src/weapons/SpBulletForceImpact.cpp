@@ -10,6 +10,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
 #include "state/GameVocabulary.h"
+#include "vehicles/VehicleCFInput.h"
 
 namespace game {
 
@@ -19,6 +20,7 @@ HC_REGISTER_COMPONENT(SpBulletForceImpact)
 
 namespace {
 constexpr float kImpulse = 240;
+constexpr float kVehicleShare = 2.3f;
 
 void makeDynamic(Rigidbody& rb) {
   rb.setIsKinematic(false);
@@ -53,10 +55,11 @@ void SpBulletForceImpact::OnTriggerEnter(Collider& other) {
     if (auto* rb = root->GetComponent<Rigidbody>()) pushLater(*rb);
   } else if (Transform& top = other.transform().root(); top.gameObject().layer() == layer::Vehicles &&
                                                          top.GetComponent<Rigidbody>()) {
-    // Pushed by the steady force; the vehicle's own controller is not part of this build.
     Rigidbody* rb = top.GetComponent<Rigidbody>();
     makeDynamic(*rb);
     bodyToPush = rb;
+    if (auto* car = top.GetComponent<VehicleCFInput>())
+      car->ApplyForceAt(transform().forward() * (forceMultiplier / kVehicleShare), transform().position());
   } else if (Rigidbody* rb = other.attachedRigidbody()) {
     makeDynamic(*rb);
     pushLater(*rb);

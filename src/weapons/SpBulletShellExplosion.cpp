@@ -16,6 +16,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
 #include "state/GameVocabulary.h"
+#include "vehicles/RigidBodyHitEnabler.h"
 #include "world/AudioTools.h"
 
 namespace game {
@@ -118,8 +119,10 @@ void SpBulletShellExplosion::handleRoot(Transform& root) {
     if (rb) ThrowBody(*rb, kObjectThrow);
     return;
   }
-  if (auto* rb = root.GetComponent<Rigidbody>())
+  if (auto* rb = root.GetComponent<Rigidbody>()) {
+    if (auto* hits = root.GetComponent<RigidBodyHitEnabler>()) hits->EnableHitSoundsForInactiveVehicles();
     if (root.gameObject().layer() != layer::Walker) ThrowBody(*rb, kRootThrow);
+  }
 }
 
 void SpBulletShellExplosion::OnTriggerEnter(Collider& other) {
