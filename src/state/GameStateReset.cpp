@@ -4,6 +4,7 @@
 #include "state/GameFileManager.h"
 #include "state/SaveDataInit.h"
 #include "state/ZK_GameData.h"
+#include "terminal/MobileAdsWrapper.h"
 #include "terminal/PlayGameTerminal.h"
 
 namespace game {
@@ -14,6 +15,7 @@ void ResetGameState() {
   SaveDataInit::hasInit = false;
   SaveDataInit::savedConsoleText.clear();
   PlayGameTerminal::sharedConsoleString.clear();
+  MobileAdsWrapper::ResetStaticState();
   ZK_GameData::isSoundOn = ZK_GameData::isMusicOn = true;
 }
 

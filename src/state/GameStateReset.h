@@ -1,5 +1,5 @@
 // Puts the game's static state (the hub, the file and cloud manager, the boot
-// flags, the shared console text) back to program start, for a fresh run.
+// flags, the shared console text, the ad views) back to program start, for a fresh run.
 #pragma once
 
 namespace game {
