@@ -85,6 +85,10 @@ inline constexpr const char* SetBulletTravelDistance = "SetBulletTravelDistance"
 inline constexpr const char* HitPushBackAnim = "HitPushBackAnim";
 inline constexpr const char* HitBodyPartsAnim = "HitBodyPartsAnimRoutine";
 inline constexpr const char* BodyGroundHitAnim = "BodyGroundHitAnimRoutine";
+// Sent by a vehicle's part damage model as its cabin or lights are destroyed.
+inline constexpr const char* SetCabinOpen = "SetCabinOpen";
+inline constexpr const char* SetFrontLightsNG = "SetFrontLightsNG";
+inline constexpr const char* SetRearLightsNG = "SetRearLightsNG";
 }  // namespace message
 
 // Weapon kinds, as stored in the weapon's `weaponType` field.
