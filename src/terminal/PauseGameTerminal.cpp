@@ -26,9 +26,10 @@ void PauseGameTerminal::OnDestroy() {
   if (instanceRef().get() == this) instanceRef().reset();
 }
 
-void PauseGameTerminal::AppendConsoleText(std::string_view text, bool /*playSound*/) {
+void PauseGameTerminal::AppendConsoleText(std::string_view text, bool playSound) {
   std::string& shared = PlayGameTerminal::sharedConsoleString;
   ConsoleEcho::Write("pause", text);
+  if (playSound) PlayGameTerminal::PlayLineSound(PlayGameTerminal::kLineVolume);
   if (!consoleText) {
     shared += text;
     return;
@@ -53,6 +54,17 @@ void PauseGameTerminal::ConsoleTextReplaceLastLine(std::string_view text) {
   std::string& label = t->consoleText->text;
   std::size_t last = label.rfind('\n');
   label = (last == std::string::npos ? std::string() : label.substr(0, last)) + std::string(text);
+}
+
+}  // namespace game
+
+namespace game {
+
+void PauseGameTerminal::SetTextDelay(std::string text) { StartRoutine(TypedLineRoutine(delayIncrement, std::move(text))); }
+
+platform::Routine PauseGameTerminal::TypedLineRoutine(float delay, std::string text) {
+  co_await platform::WaitRealtime(delay);
+  AppendConsoleText(text, true);
 }
 
 }  // namespace game

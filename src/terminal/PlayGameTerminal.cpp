@@ -22,6 +22,7 @@ void PlayGameTerminal::Fields(platform::FieldVisitor& v) { v("consoleText", cons
 
 void PlayGameTerminal::Awake() {
   instanceRef() = this;
+  audioSource = GetComponent<platform::AudioSource>();
   sharedConsoleString.clear();
   if (!consoleText) return;
   consoleText->text.clear();
@@ -33,10 +34,34 @@ void PlayGameTerminal::OnDestroy() {
   if (instanceRef().get() == this) instanceRef().reset();
 }
 
-void PlayGameTerminal::AppendConsoleText(std::string_view text, bool /*playSound*/) {
+void PlayGameTerminal::AppendConsoleText(std::string_view text, bool playSound) {
   if (consoleText) consoleText->text += text;
   sharedConsoleString += text;
   ConsoleEcho::Write("title", text);
+  if (playSound) PlayTextLineSound(kLineVolume);
+}
+
+void PlayGameTerminal::PlayTextLineSound(float volume) {
+  if (isLineSoundPlaying || !audioSource || !audioSource->clip()) return;
+  audioSource->PlayOneShot(audioSource->clip(), volume);
+  isLineSoundPlaying = true;
+  StartRoutine(LineSoundRoutine(audioSource->clip()->length() * 0.5f));
+}
+
+void PlayGameTerminal::PlayLineSound(float volume) {
+  if (PlayGameTerminal* t = Instance()) t->PlayTextLineSound(volume);
+}
+
+platform::Routine PlayGameTerminal::LineSoundRoutine(float seconds) {
+  co_await platform::WaitRealtime(seconds);
+  isLineSoundPlaying = false;
+}
+
+void PlayGameTerminal::SetTextDelay(std::string text) { StartRoutine(TypedLineRoutine(delayIncrement, std::move(text))); }
+
+platform::Routine PlayGameTerminal::TypedLineRoutine(float delay, std::string text) {
+  co_await platform::Wait(delay);
+  AppendConsoleText(text, true);
 }
 
 void PlayGameTerminal::ConsoleText(std::string_view text, GameDataScript::ConsoleDisplayType displayType) {

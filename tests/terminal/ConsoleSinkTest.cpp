@@ -3,7 +3,10 @@
 // and lost messages while a console is hidden.
 #include <gtest/gtest.h>
 
+#include "platform/audio/AudioSource.h"
+#include "platform/audio/AudioSystem.h"
 #include "platform/base/StringUtil.h"
+#include "platform/core/Time.h"
 #include "state/StateFixture.h"
 #include "terminal/PauseGameTerminal.h"
 #include "terminal/PlayGameTerminal.h"
@@ -127,6 +130,45 @@ TEST_F(ConsoleSinkTest, ReplaceLastLineTouchesTheLabelOnly) {
   PauseGameTerminal::ConsoleTextReplaceLastLine("\nDeleting in 2");
   EXPECT_EQ(pause(), "a\nb\nDeleting in 2");
   EXPECT_EQ(PlayGameTerminal::sharedConsoleString, "shared");
+}
+
+TEST_F(ConsoleSinkTest, TheLineSoundDropsRequestsForHalfItsClipAndTypedLinesLandAtTheirOffsets) {
+  PlayGameTerminal* title = PlayGameTerminal::Instance();
+  auto* source = title->gameObject().AddComponent<platform::AudioSource>();
+  source->playOnAwake = false;
+  source->setClip("Demo_Beep");  // 0.5 s: requests are dropped for 0.25 s
+  title->audioSource = source;
+  auto plays = [] { return platform::AudioSystem::current().plays().size(); };
+  const std::size_t before = plays();
+  title->AppendConsoleText("\na", true);
+  PauseGameTerminal::Instance()->AppendConsoleText("\nb", true);
+  EXPECT_EQ(plays(), before + 1) << "two requests within half a clip play once";
+  EXPECT_FLOAT_EQ(platform::AudioSystem::current().plays().back().volume, 0.7f);
+  platform::Time::setTimeScale(0);  // the half-clip wait is real time
+  engine->RunSeconds(0.3f);
+  title->PlayTextLineSound(0.4f);
+  EXPECT_EQ(plays(), before + 2);
+  EXPECT_FLOAT_EQ(platform::AudioSystem::current().plays().back().volume, 0.4f);
+
+  // A sequence: each line started with a growing delay lands at its own offset;
+  // the pause screen types in real time, the title screen in game time.
+  PauseGameTerminal* pauseT = PauseGameTerminal::Instance();
+  pause() = "";
+  for (float d : {0.1f, 0.4f, 0.7f}) {
+    pauseT->delayIncrement = d;
+    pauseT->SetTextDelay("\n" + std::to_string(static_cast<int>(d * 10)));
+  }
+  title->delayIncrement = 0.2f;
+  std::string titleBefore = this->title();
+  title->SetTextDelay("\ntyped");
+  engine->RunSeconds(0.45f);
+  EXPECT_EQ(pause(), "\n1\n4");
+  engine->RunSeconds(0.3f);
+  EXPECT_EQ(pause(), "\n1\n4\n7");
+  EXPECT_EQ(this->title(), titleBefore) << "frozen world: the title line waits";
+  platform::Time::setTimeScale(1);
+  engine->RunSeconds(0.25f);
+  EXPECT_EQ(this->title(), titleBefore + "\ntyped");
 }
 
 TEST_F(ConsoleSinkTest, NoConsolesMeansNothingHappens) {
