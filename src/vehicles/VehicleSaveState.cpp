@@ -51,6 +51,13 @@ bool VehicleSaveState::HasSavedTranform() {
   return true;
 }
 
+namespace {
+// Damped all the while it is held, so nothing left over throws the body.
+void DampVelocity(const Ref<Rigidbody>& body) {
+  if (Rigidbody* b = body.get()) b->setVelocity(b->velocity() / 10.0f);
+}
+}  // namespace
+
 void VehicleSaveState::LoadTransform() {
   Vector3 position;
   Quaternion rotation;
@@ -66,19 +73,20 @@ void VehicleSaveState::LoadTransform() {
   // Held for one stage, then dynamic but frozen for another, then free; the
   // velocity is damped all the while so nothing left over throws the body.
   Ref<Rigidbody> body(rb);
-  auto damp = [body](float) {
-    if (Rigidbody* b = body.get()) b->setVelocity(b->velocity() / 10.0f);
-  };
   Ref<GameObject> owner(&gameObject());
-  Tween::Value(gameObject(), 0.0f, 1.0f, kHoldSeconds).setOnUpdate(damp).setOnComplete([body, owner, damp] {
-    Rigidbody* b = body.get();
-    GameObject* go = owner.get();
-    if (!b || !go) return;
-    b->setIsKinematic(false);
-    Tween::Value(*go, 0.0f, 1.0f, kHoldSeconds).setOnUpdate(damp).setOnComplete([body] {
-      if (Rigidbody* b2 = body.get()) b2->setConstraints(ConstraintsNone);
-    });
-  });
+  Tween::Value(gameObject(), 0.0f, 1.0f, kHoldSeconds)
+      .setOnUpdate([body](float) { DampVelocity(body); })
+      .setOnComplete([body, owner] {
+        Rigidbody* b = body.get();
+        GameObject* go = owner.get();
+        if (!b || !go) return;
+        b->setIsKinematic(false);
+        Tween::Value(*go, 0.0f, 1.0f, kHoldSeconds)
+            .setOnUpdate([body](float) { DampVelocity(body); })
+            .setOnComplete([body] {
+              if (Rigidbody* b2 = body.get()) b2->setConstraints(ConstraintsNone);
+            });
+      });
 }
 
 void VehicleSaveState::LoadSavedLifeValues() {
