@@ -82,6 +82,13 @@ AudioMixer& AudioSystem::AddMixer(std::unique_ptr<AudioMixer> mixer) {
   return *mixers_.back();
 }
 
+std::vector<AudioMixer*> AudioSystem::mixers() {
+  ensureLoaded();
+  std::vector<AudioMixer*> out;
+  for (auto& m : mixers_) out.push_back(m.get());
+  return out;
+}
+
 void AudioSystem::recordPlay(const AudioSource& source, const AudioClip& clip, float volume, float pitch,
                              PlayKind kind) {
   const bool logged = Log::Wanted(LogLevel::Debug);

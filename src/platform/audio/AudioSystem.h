@@ -39,6 +39,7 @@ class AudioSystem : public EngineModule {
   // A group by "Mixer:Path", or by path or name in any mixer (first match).
   AudioMixerGroup* FindGroup(const std::string& groupPath);
   AudioMixer& AddMixer(std::unique_ptr<AudioMixer> mixer);
+  std::vector<AudioMixer*> mixers();  // in load order
 
   bool paused() const { return paused_; }
   void setPaused(bool p) { paused_ = p; }

@@ -118,6 +118,32 @@ TEST_F(AudioSourceTest, PlayFromASetPositionAndRestartWhilePlaying) {
   EXPECT_FLOAT_EQ(s.time(), 0);
 }
 
+// Music steps set the shared stems' playheads and play them, playing or not.
+TEST_F(AudioSourceTest, PlayOnAPlayingSourceKeepsATimeSetSinceItStarted) {
+  AudioSource& s = makeSource("Half");
+  s.Play();
+  engine.Frame();
+  s.setTime(0.25f);
+  s.Play();
+  EXPECT_FLOAT_EQ(s.time(), 0.25f);
+  engine.Frame();
+  EXPECT_FLOAT_EQ(s.time(), 0.375f);
+  s.Play();  // no time set since that start: from 0 again
+  EXPECT_FLOAT_EQ(s.time(), 0);
+}
+
+TEST_F(AudioSourceTest, PlayOnAPausedSourceResumesWhereItPaused) {
+  AudioSource& s = makeSource("Half");
+  s.Play();
+  engine.Frame();
+  s.Pause();
+  engine.RunFrames(2);
+  s.Play();
+  EXPECT_TRUE(s.isPlaying());
+  engine.Frame();
+  EXPECT_FLOAT_EQ(s.time(), 0.25f);
+}
+
 TEST_F(AudioSourceTest, OneShotsPlayBesideTheMainVoiceAndAreRecorded) {
   AudioSource& s = makeSource("Half");
   s.transform().setPosition({1, 2, 3});
