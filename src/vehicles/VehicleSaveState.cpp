@@ -8,6 +8,7 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/core/Time.h"
 #include "state/GameDataScript.h"
+#include "state/GameVocabulary.h"
 #include "vehicles/VehicleDamageSys.h"
 #include "weapons/WeaponStorageCarExt.h"
 
@@ -18,16 +19,16 @@ using namespace platform;
 HC_REGISTER_COMPONENT(VehicleSaveState)
 
 void VehicleSaveState::Register(TypeBuilder<VehicleSaveState>& t) {
-  t.routine("InitializationDelayRoutine", &VehicleSaveState::InitializationDelayRoutine);
-  t.routine("FreezePositionRoutine", &VehicleSaveState::FreezePositionDelay);
-  t.routine("SettleAfterLoad", &VehicleSaveState::SettleAfterLoad);
+  t.routine(routine::InitializationDelayRoutine, &VehicleSaveState::InitializationDelayRoutine);
+  t.routine(routine::FreezePositionRoutine, &VehicleSaveState::FreezePositionDelay);
+  t.routine(routine::SettleAfterLoad, &VehicleSaveState::SettleAfterLoad);
 }
 
 void VehicleSaveState::Awake() {
   if (!vehDamageSys) vehDamageSys = GetComponent<VehicleDamageSys>();
 }
 
-void VehicleSaveState::Start() { StartRoutine("InitializationDelayRoutine"); }
+void VehicleSaveState::Start() { StartRoutine(routine::InitializationDelayRoutine); }
 
 Routine VehicleSaveState::InitializationDelayRoutine() {
   co_await WaitRealtime(kLoadDelay);
@@ -63,7 +64,7 @@ void VehicleSaveState::LoadTransform() {
   if (!rb) return;
   rb->setIsKinematic(true);
   rb->setConstraints(FreezeAll);
-  StartRoutine("SettleAfterLoad");
+  StartRoutine(routine::SettleAfterLoad);
 }
 
 // Held for one stage, then dynamic but frozen for another, then free; the
@@ -110,7 +111,7 @@ void VehicleSaveState::saveBroadcast() {
   isSaving = true;
 }
 
-void VehicleSaveState::FreezePositionRoutine(float duration) { StartRoutine("FreezePositionRoutine", duration); }
+void VehicleSaveState::FreezePositionRoutine(float duration) { StartRoutine(routine::FreezePositionRoutine, duration); }
 
 Routine VehicleSaveState::FreezePositionDelay(float duration) {
   if (auto* rb = GetComponent<Rigidbody>()) rb->setConstraints(FreezeRotationX | FreezeRotationZ);
