@@ -151,6 +151,7 @@ inline constexpr const char* SetInitialization = "SetInitialization";
 inline constexpr const char* SetLimbForReplacement = "SetLimbForReplacement";
 inline constexpr const char* SetObjectTagDelay = "SetObjectTagDelay";
 inline constexpr const char* SetTorsoAsDamageRoutine = "SetTorsoAsDamageRoutine";
+inline constexpr const char* SettleAfterLoad = "SettleAfterLoad";
 inline constexpr const char* ShootGunInterval = "ShootGunInterval";
 inline constexpr const char* ShootRoutine = "ShootRoutine";
 inline constexpr const char* ShowLimbsDelay = "ShowLimbsDelay";

@@ -19,9 +19,11 @@
 #include "platform/physics/CharacterMover.h"
 #include "platform/physics/Joint.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/render/Renderer.h"
 #include "platform/tween/Tween.h"
 #include "platform/vehicle/VehicleController.h"
 #include "platform/vehicle/VehicleEngineAudio.h"
+#include "platform/vehicle/VehicleFollowCamera.h"
 #include "state/GameDataScript.h"
 #include "state/GameVocabulary.h"
 #include "vehicles/RigidBodyHitEnabler.h"
@@ -168,6 +170,9 @@ void VehicleCFInput::StartEngine(bool enable) {
   }
   if (enable) {
     if (!hud_) hud_ = FindObjectOfType<Vehicle_HUD>(true);
+    // The crosshair sprite under the scene's vehicle camera aims the mounted guns.
+    if (auto* cam = FindObjectOfType<VehicleFollowCamera>(true))
+      if (auto* sprite = cam->GetComponentInChildren<SpriteRenderer>(true)) cameraCrosshair = &sprite->transform();
     isExiting = false;
     ejectOnDriverHitForce = false;
     isEjecting = false;

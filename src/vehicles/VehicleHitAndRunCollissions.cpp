@@ -27,20 +27,27 @@ constexpr int kSkippedLayer7 = 7;
 
 bool IsBodyLayer(int l) { return l == layer::PlayerBody || l == layer::RobotBody; }
 
-// The object a collider moves with: its rigid body's, else its own. Scenes
-// group areas under container objects, so the transform root says nothing
-// about which body a collider belongs to.
-GameObject& BodyRoot(const Collider& c) {
-  if (Rigidbody* rb = c.attachedRigidbody()) return rb->gameObject();
-  return c.gameObject();
-}
-
+// The body a collider belongs to: the root body of its hit collider, else the
+// object of its rigid body, else its own. Scenes group areas under container
+// objects, so the transform root says nothing about which body a collider is part of.
 Rigidbody* BodyOrAdd(GameObject& go, float mass) {
   if (auto* rb = go.GetComponent<Rigidbody>()) return rb;
   auto* rb = go.AddComponent<Rigidbody>();
   rb->setCollisionDetectionMode(GameDataScript::activeCollisionType);
   rb->setMass(mass);
   return rb;
+}
+
+bool IsBodyObject(const Transform& t, const Collider& c) {
+  return &t == &c.transform() || t.parent() || t.GetComponent<Rigidbody>() || t.GetComponent<HumanoidDamageSys>();
+}
+
+GameObject& BodyRoot(const Collider& c) {
+  if (auto* hit = c.GetComponent<A_HitCollissions>())
+    if (Transform* body = hit->GetRootBodyObject(); body && c.transform().IsChildOf(*body) && IsBodyObject(*body, c))
+      return body->gameObject();
+  if (Rigidbody* rb = c.attachedRigidbody()) return rb->gameObject();
+  return c.gameObject();
 }
 }  // namespace
 

@@ -6,7 +6,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Transform.h"
 #include "platform/physics/Rigidbody.h"
-#include "platform/tween/Tween.h"
+#include "platform/core/Time.h"
 #include "state/GameDataScript.h"
 #include "state/GameVocabulary.h"
 #include "vehicles/VehicleDamageSys.h"
@@ -21,6 +21,7 @@ HC_REGISTER_COMPONENT(VehicleSaveState)
 void VehicleSaveState::Register(TypeBuilder<VehicleSaveState>& t) {
   t.routine(routine::InitializationDelayRoutine, &VehicleSaveState::InitializationDelayRoutine);
   t.routine(routine::FreezePositionRoutine, &VehicleSaveState::FreezePositionDelay);
+  t.routine(routine::SettleAfterLoad, &VehicleSaveState::SettleAfterLoad);
 }
 
 void VehicleSaveState::Awake() {
@@ -51,13 +52,6 @@ bool VehicleSaveState::HasSavedTranform() {
   return true;
 }
 
-namespace {
-// Damped all the while it is held, so nothing left over throws the body.
-void DampVelocity(const Ref<Rigidbody>& body) {
-  if (Rigidbody* b = body.get()) b->setVelocity(b->velocity() / 10.0f);
-}
-}  // namespace
-
 void VehicleSaveState::LoadTransform() {
   Vector3 position;
   Quaternion rotation;
@@ -70,23 +64,23 @@ void VehicleSaveState::LoadTransform() {
   if (!rb) return;
   rb->setIsKinematic(true);
   rb->setConstraints(FreezeAll);
-  // Held for one stage, then dynamic but frozen for another, then free; the
-  // velocity is damped all the while so nothing left over throws the body.
-  Ref<Rigidbody> body(rb);
-  Ref<GameObject> owner(&gameObject());
-  Tween::Value(gameObject(), 0.0f, 1.0f, kHoldSeconds)
-      .setOnUpdate([body](float) { DampVelocity(body); })
-      .setOnComplete([body, owner] {
-        Rigidbody* b = body.get();
-        GameObject* go = owner.get();
-        if (!b || !go) return;
-        b->setIsKinematic(false);
-        Tween::Value(*go, 0.0f, 1.0f, kHoldSeconds)
-            .setOnUpdate([body](float) { DampVelocity(body); })
-            .setOnComplete([body] {
-              if (Rigidbody* b2 = body.get()) b2->setConstraints(ConstraintsNone);
-            });
-      });
+  StartRoutine(routine::SettleAfterLoad);
+}
+
+// Held for one stage, then dynamic but frozen for another, then free; the
+// velocity is damped all the while so nothing left over throws the body.
+Routine VehicleSaveState::SettleAfterLoad() {
+  for (int stage = 0; stage < 2; ++stage) {
+    for (float t = 0; t < kHoldSeconds;) {
+      co_await NextFrame();
+      t += Time::deltaTime();
+      if (auto* rb = GetComponent<Rigidbody>()) rb->setVelocity(rb->velocity() / 10.0f);
+    }
+    auto* rb = GetComponent<Rigidbody>();
+    if (!rb) co_return;
+    if (stage == 0) rb->setIsKinematic(false);
+    else rb->setConstraints(ConstraintsNone);
+  }
 }
 
 void VehicleSaveState::LoadSavedLifeValues() {

@@ -36,6 +36,7 @@ class VehicleSaveState : public platform::Component {
 
   platform::Routine InitializationDelayRoutine();
   platform::Routine FreezePositionDelay(float duration);
+  platform::Routine SettleAfterLoad();
 
  private:
   void saveBroadcast();

@@ -93,6 +93,7 @@ TEST_F(MotorpoolScenarioTest, TheTruckIsShotSavedReloadedDrivenThroughTheYardAnd
   EXPECT_EQ(Logged(">>> Save Vehicle Tranform: VEH_DL-01"), 1);
   engine->RunSeconds(1.0f);
   EXPECT_TRUE(truck().isEngineON);
+  EXPECT_EQ(truck().cameraCrosshair.get(), &find("VehicleCameraRig/VehicleCamera/Crosshair").transform());
   find("VehicleTestRig").GetComponent<VehicleTesting>()->Exit();
   EXPECT_EQ(find("VEH_DL-01_Truck").tag(), "VehicleTag");
   // The main save raises the broadcast through the scene's stats manager; a

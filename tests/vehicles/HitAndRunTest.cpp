@@ -184,3 +184,25 @@ TEST_F(VehicleBedTest, ADestroyedRiderLeavesAStaleEntryTheNextChangeClears) {
 
 }  // namespace
 }  // namespace vehicles_test
+
+namespace vehicles_test {
+namespace {
+
+TEST_F(HitAndRunTest, AStunnedRobotLyingWithoutABodyGetsOneAndGoesFullyRagdoll) {
+  GameObject* robot = InstantiateTemplate("RobotBody", {0, 0, 10}, Quaternion::identity());
+  ASSERT_NE(robot, nullptr);
+  engine.RunSeconds(0.3f);
+  Destroy(robot->GetComponent<Rigidbody>());
+  engine.Frame();
+  auto* life = robot->GetComponent<game::LifeSys>();
+  life->isRagdollPose = true;
+  life->isStunned = true;
+  trigger->EnableCollider(true);  // the next check runs at once
+  trigger->OnTriggerStay(*GameObject::Find("RobotBody/Colliders/ColliderTorso")->GetComponent<Collider>());
+  auto* rb = robot->GetComponent<Rigidbody>();
+  ASSERT_NE(rb, nullptr);
+  EXPECT_FLOAT_EQ(rb->mass(), 33);
+}
+
+}  // namespace
+}  // namespace vehicles_test
