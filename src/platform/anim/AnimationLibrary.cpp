@@ -1,10 +1,11 @@
 // Loading and binding of clip and controller assets.
 #include "platform/anim/AnimationLibrary.h"
 
-#include <fstream>
-#include <sstream>
+#include <optional>
+#include <utility>
 #include "platform/core/Application.h"
 #include "platform/core/Log.h"
+#include "platform/data/TextFile.h"
 
 namespace platform {
 
@@ -19,12 +20,9 @@ bool AnimationLibrary::validName(const std::string& name) {
 }
 
 bool AnimationLibrary::load(const std::string& folder, const std::string& name, std::string& text) {
-  std::ifstream in(Application::assetsPath() + "/anim/" + folder + "/" + name + ".json",
-                   std::ios::binary);
-  if (!in) return false;
-  std::ostringstream s;
-  s << in.rdbuf();
-  text = s.str();
+  std::optional<std::string> read = ReadTextFile(Application::assetsPath() + "/anim/" + folder + "/" + name + ".json");
+  if (!read) return false;
+  text = std::move(*read);
   return true;
 }
 
