@@ -23,7 +23,7 @@ namespace testsupport {
 inline constexpr unsigned kTestSeed = 1;
 
 // The bundled assets, the default data folder and project settings, an empty
-// log, the test seed, the real clock, no file faults and the application flags
+// log that keeps its lines, the test seed, the real clock, no file faults and the application flags
 // of a fresh start.
 inline void ResetEngineState() {
   platform::Application::setAssetsPath(HC_SOURCE_ASSETS);
@@ -36,6 +36,7 @@ inline void ResetEngineState() {
   platform::ProjectSettings::current().reset();
   platform::base::DateTime::SetNowOverride(std::nullopt);
   platform::File::SetFaultHook({});
+  platform::Log::SetCapture(true);
   platform::Log::Clear();
   platform::Random::InitState(kTestSeed);
 }

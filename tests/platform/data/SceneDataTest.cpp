@@ -13,6 +13,7 @@
 #include "platform/core/Transform.h"
 #include "platform/data/SceneData.h"
 #include "support/EngineTest.h"
+#include "support/ScratchFolder.h"
 
 namespace platform {
 namespace {
@@ -296,12 +297,11 @@ TEST_F(SceneDataTest, TemplatesTakeOverridesAndResolveRefsInsideTheInstance) {
 // what it read, and the next engine (the next run) reads the file as it is now.
 TEST_F(SceneDataTest, EachEngineReadsTemplateFilesAnew) {
   namespace fs = std::filesystem;
-  const fs::path dir = fs::path(::testing::TempDir()) / ("hc-template-edit-" + std::to_string(::getpid()));
+  testsupport::ScratchFolder dir("hc-template-edit");
   fs::create_directories(dir / "templates");
   auto write = [&](const std::string& text) { std::ofstream(dir / "templates" / "Changing.json") << text; };
   write(R"({"name": "Old", "components": [{"type": "Probe", "count": 1}]})");
-  const std::string saved = Application::assetsPath();
-  Application::setAssetsPath(dir.string());
+  testsupport::ScopedAssetsPath assets(dir.path().string());
   // Name, the probe's count and the children of one instance, or "none".
   auto instance = [&]() -> std::string {
     GameObject* go = InstantiateTemplate("Changing");
@@ -327,8 +327,6 @@ TEST_F(SceneDataTest, EachEngineReadsTemplateFilesAnew) {
     seen.push_back(instance());
     EXPECT_TRUE(Log::Contains("Cannot instantiate template 'Changing'"));
   }
-  Application::setAssetsPath(saved);
-  fs::remove_all(dir);
   EXPECT_EQ(seen, (std::vector<std::string>{"Old 1 0", "Old 1 0", "New 2 1", "New 2 1", "none"}));
 }
 
