@@ -9,7 +9,8 @@
 
 namespace platform {
 
-bool AnimationClip::Parse(const std::string& text, AnimationClip& out, std::string& error) {
+namespace {
+bool parseClip(const std::string& text, AnimationClip& out, std::string& error) {
   using namespace animjson;
   AnimationClip clip;
   Reader r(error);
@@ -59,6 +60,13 @@ bool AnimationClip::Parse(const std::string& text, AnimationClip& out, std::stri
                    [](const ClipEvent& a, const ClipEvent& b) { return a.time < b.time; });
   out = std::move(clip);
   return true;
+}
+}  // namespace
+
+LoadStatus AnimationClip::Parse(const std::string& text, const std::string& file, AnimationClip& out) {
+  std::string error;
+  if (!parseClip(text, out, error)) return LoadStatus::Failed(file, "", error);
+  return {};
 }
 
 void SendClipEvent(GameObject& target, const AnimationClip& clip, const ClipEvent& ev) {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 #include "platform/core/Value.h"
+#include "platform/data/LoadResult.h"
 #include "platform/math/Vector.h"
 
 namespace platform {
@@ -24,8 +25,8 @@ struct AnimationClip {
   std::vector<ClipEvent> events;  // sorted by time
   Vector3 rootMotionSpeed;   // metres per second in the body's local space
 
-  // Parses a clip file's text; on failure returns false and says why in `error`.
-  static bool Parse(const std::string& text, AnimationClip& out, std::string& error);
+  // Parses a clip file's text; a failure names `file` and says why.
+  static LoadStatus Parse(const std::string& text, const std::string& file, AnimationClip& out);
 };
 
 // Sends the events of `clip` whose times playback crossed going from clip time

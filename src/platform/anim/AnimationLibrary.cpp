@@ -1,10 +1,11 @@
 // Loading and binding of clip and controller assets.
 #include "platform/anim/AnimationLibrary.h"
 
-#include <fstream>
-#include <sstream>
+#include <optional>
+#include <utility>
 #include "platform/core/Application.h"
 #include "platform/core/Log.h"
+#include "platform/data/TextFile.h"
 
 namespace platform {
 
@@ -19,12 +20,9 @@ bool AnimationLibrary::validName(const std::string& name) {
 }
 
 bool AnimationLibrary::load(const std::string& folder, const std::string& name, std::string& text) {
-  std::ifstream in(Application::assetsPath() + "/anim/" + folder + "/" + name + ".json",
-                   std::ios::binary);
-  if (!in) return false;
-  std::ostringstream s;
-  s << in.rdbuf();
-  text = s.str();
+  std::optional<std::string> read = ReadTextFile(Application::assetsPath() + "/anim/" + folder + "/" + name + ".json");
+  if (!read) return false;
+  text = std::move(*read);
   return true;
 }
 
@@ -37,13 +35,16 @@ const T* AnimationLibrary::loadAsset(std::unordered_map<std::string, std::unique
   const std::string key = std::string(kind) + ":" + name;
   if (failed_.count(key)) return nullptr;
   std::string text, error;
+  const std::string file = std::string("anim/") + folder + "/" + name + ".json";
   if (!validName(name)) {
     error = "not a valid asset name";
   } else if (!load(folder, name, text)) {
-    error = std::string("no file anim/") + folder + "/" + name + ".json";
+    error = "no file " + file;
   } else {
     auto asset = std::make_unique<T>();
-    if (T::Parse(text, *asset, error)) {
+    if (LoadStatus parsed = T::Parse(text, file, *asset); !parsed) {
+      error = parsed.message;
+    } else {
       if (asset->name != name)
         error = std::string("the file names ") + kind + " '" + asset->name + "'";
       else if (finish(*asset, error))
@@ -77,40 +78,27 @@ bool AnimationLibrary::bindClips(AnimatorController& c, std::string& error) {
   return true;
 }
 
-bool AnimationLibrary::addClip(const std::string& text, std::string& error) {
+LoadStatus AnimationLibrary::addClip(const std::string& text, const std::string& file) {
   auto c = std::make_unique<AnimationClip>();
-  if (!AnimationClip::Parse(text, *c, error)) return false;
-  if (!validName(c->name)) {
-    error = "clip '" + c->name + "': not a valid asset name";
-    return false;
-  }
-  if (clips_.count(c->name)) {
-    error = "clip '" + c->name + "' is already loaded";
-    return false;
-  }
+  if (LoadStatus parsed = AnimationClip::Parse(text, file, *c); !parsed) return parsed;
+  if (!validName(c->name)) return LoadStatus::Failed(file, "", "clip '" + c->name + "': not a valid asset name");
+  if (clips_.count(c->name)) return LoadStatus::Failed(file, "", "clip '" + c->name + "' is already loaded");
   failed_.erase("clip:" + c->name);
   clips_[c->name] = std::move(c);
-  return true;
+  return {};
 }
 
-bool AnimationLibrary::addController(const std::string& text, std::string& error) {
+LoadStatus AnimationLibrary::addController(const std::string& text, const std::string& file) {
   auto c = std::make_unique<AnimatorController>();
-  if (!AnimatorController::Parse(text, *c, error)) return false;
-  if (!validName(c->name)) {
-    error = "controller '" + c->name + "': not a valid asset name";
-    return false;
-  }
-  if (controllers_.count(c->name)) {
-    error = "controller '" + c->name + "' is already loaded";
-    return false;
-  }
-  if (!bindClips(*c, error)) {
-    error = "controller '" + c->name + "': " + error;
-    return false;
-  }
+  if (LoadStatus parsed = AnimatorController::Parse(text, file, *c); !parsed) return parsed;
+  const std::string label = "controller '" + c->name + "'";
+  if (!validName(c->name)) return LoadStatus::Failed(file, "", label + ": not a valid asset name");
+  if (controllers_.count(c->name)) return LoadStatus::Failed(file, "", label + " is already loaded");
+  std::string error;
+  if (!bindClips(*c, error)) return LoadStatus::Failed(file, "", label + ": " + error);
   failed_.erase("controller:" + c->name);
   controllers_[c->name] = std::move(c);
-  return true;
+  return {};
 }
 
 }  // namespace platform

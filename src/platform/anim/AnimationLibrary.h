@@ -18,10 +18,10 @@ class AnimationLibrary {
   const AnimationClip* clip(const std::string& name);
   const AnimatorController* controller(const std::string& name);
 
-  // Adds an asset from file text; false with the reason when it is bad or its
-  // name is taken (a loaded asset is never replaced under its users).
-  bool addClip(const std::string& text, std::string& error);
-  bool addController(const std::string& text, std::string& error);
+  // Adds an asset from the text of `file`; a failure when it is bad or its name
+  // is taken (a loaded asset is never replaced under its users).
+  LoadStatus addClip(const std::string& text, const std::string& file);
+  LoadStatus addController(const std::string& text, const std::string& file);
 
   // Asset names become file names: letters, digits, spaces, '_', '-' and '.'
   // only, not starting with '.'.

@@ -286,12 +286,13 @@ class ControllerParser {
 };
 }  // namespace
 
-bool AnimatorController::Parse(const std::string& text, AnimatorController& out, std::string& error) {
+LoadStatus AnimatorController::Parse(const std::string& text, const std::string& file, AnimatorController& out) {
   AnimatorController c;
+  std::string error;
   ControllerParser parser(c, error);
-  if (!parser.run(text)) return false;
+  if (!parser.run(text)) return LoadStatus::Failed(file, "", error);
   out = std::move(c);
-  return true;
+  return {};
 }
 
 }  // namespace platform

@@ -6,6 +6,7 @@
 #include <string>
 #include <unordered_map>
 #include <vector>
+#include "platform/data/LoadResult.h"
 
 namespace platform {
 
@@ -82,8 +83,8 @@ struct AnimatorController {
   // Clip names the states refer to (the library binds them).
   std::vector<std::string> clipNames() const;
 
-  // Parses a controller file's text; on failure returns false with the reason.
-  static bool Parse(const std::string& text, AnimatorController& out, std::string& error);
+  // Parses a controller file's text; a failure names `file` and says why.
+  static LoadStatus Parse(const std::string& text, const std::string& file, AnimatorController& out);
 };
 
 }  // namespace platform

@@ -57,12 +57,10 @@ class AnimFixture {
   ~AnimFixture() { Time::setTimeScale(1); }
   AnimationLibrary& library() { return AnimationSystem::current().library(); }
   void addClip(const std::string& json) {
-    std::string error;
-    if (!library().addClip(json, error)) throw std::runtime_error(error);
+    if (LoadStatus s = library().addClip(json, "clip.json"); !s) throw std::runtime_error(s.error);
   }
   void addController(const std::string& json) {
-    std::string error;
-    if (!library().addController(json, error)) throw std::runtime_error(error);
+    if (LoadStatus s = library().addController(json, "controller.json"); !s) throw std::runtime_error(s.error);
   }
   Engine engine;
 };

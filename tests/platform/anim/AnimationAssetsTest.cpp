@@ -12,8 +12,7 @@ namespace {
 
 TEST(AnimatorControllerParse, NestedMachinesResolveToTheirDefaultStates) {
   AnimatorController c;
-  std::string error;
-  ASSERT_TRUE(AnimatorController::Parse(R"({
+  LoadStatus parsed = AnimatorController::Parse(R"({
     "name": "C",
     "parameters": [{"name": "Go", "type": "bool", "default": true},
                    {"name": "Count", "type": "int", "default": 3},
@@ -24,8 +23,8 @@ TEST(AnimatorControllerParse, NestedMachinesResolveToTheirDefaultStates) {
         "stateMachines": [{"name": "Inner", "defaultState": "Deep", "states": [{"name": "Deep"}]}]}],
       "anyStateTransitions": [{"to": "Top", "conditions": [{"parameter": "Count", "mode": "Equals", "threshold": 2}]}]
     }]})",
-                                        c, error))
-      << error;
+                                                "c.json", c);
+  ASSERT_TRUE(parsed) << parsed.error;
   const ControllerLayer& l = c.layers[0];
   EXPECT_EQ(l.states[l.defaultState].name, "Deep");
   EXPECT_EQ(l.states[l.defaultState].machine, "Inner");
@@ -80,9 +79,9 @@ TEST(AnimatorControllerParse, BadFilesAreRefusedWithTheReason) {
   for (const auto& [text, fragment] : cases) {
     SCOPED_TRACE(text);
     AnimatorController c;
-    std::string error;
-    EXPECT_FALSE(AnimatorController::Parse(text, c, error));
-    EXPECT_NE(error.find(fragment), std::string::npos) << error;
+    LoadStatus parsed = AnimatorController::Parse(text, "c.json", c);
+    EXPECT_FALSE(parsed);
+    EXPECT_NE(parsed.message.find(fragment), std::string::npos) << parsed.error;
   }
 }
 
@@ -96,19 +95,18 @@ TEST(AnimatorControllerParse, MachinesNestedPastTheReadersLimitAreRefused) {
   for (int i = 0; i < kLevels; ++i) machines += "]}";
   const std::string text = layerWith(R"({"name": "A"})", R"(, "stateMachines": [)" + machines + "]");
   AnimatorController c;
-  std::string error;
-  EXPECT_FALSE(AnimatorController::Parse(text, c, error));
-  EXPECT_NE(error.find("nest more than 512 levels deep"), std::string::npos) << error.substr(0, 200);
+  LoadStatus parsed = AnimatorController::Parse(text, "deep.json", c);
+  EXPECT_FALSE(parsed);
+  EXPECT_EQ(parsed.error, "deep.json: values nest more than 512 levels deep");
 }
 
 TEST(AnimationClipParse, EventsAreSortedAndTyped) {
   AnimationClip clip;
-  std::string error;
-  ASSERT_TRUE(AnimationClip::Parse(R"({"name": "C", "length": 2, "loop": true, "rootMotionSpeed": 1.5,
+  LoadStatus parsed = AnimationClip::Parse(R"({"name": "C", "length": 2, "loop": true, "rootMotionSpeed": 1.5,
       "events": [{"time": 1.5, "function": "Late", "string": "s"}, {"time": 0.5, "function": "Early", "int": 3},
                  {"time": 1, "function": "Mid", "float": 0.25}, {"time": 2, "function": "End"}]})",
-                                   clip, error))
-      << error;
+                                           "c.json", clip);
+  ASSERT_TRUE(parsed) << parsed.error;
   ASSERT_EQ(clip.events.size(), 4u);
   EXPECT_EQ(clip.events[0].function, "Early");
   EXPECT_EQ(clip.events[0].argument.asInt(), 3);
@@ -134,9 +132,10 @@ TEST(AnimationClipParse, BadFilesAreRefusedWithTheReason) {
   for (const BadFile& c : cases) {
     SCOPED_TRACE(c.text);
     AnimationClip clip;
-    std::string error;
-    EXPECT_FALSE(AnimationClip::Parse(c.text, clip, error));
-    EXPECT_NE(error.find(c.error), std::string::npos) << error;
+    LoadStatus parsed = AnimationClip::Parse(c.text, "c.json", clip);
+    EXPECT_FALSE(parsed);
+    EXPECT_EQ(parsed.file, "c.json");
+    EXPECT_NE(parsed.message.find(c.error), std::string::npos) << parsed.error;
   }
 }
 
@@ -157,14 +156,15 @@ TEST_F(AnimationLibraryTest, MissingAssetsAreReportedOnceAndLoadedAssetsNeverRep
   EXPECT_EQ(library().clip("NoSuchClip"), nullptr);
   EXPECT_EQ(library().clip("NoSuchClip"), nullptr);
   EXPECT_EQ(Log::Count(LogLevel::Error), 1);
-  std::string error;
-  EXPECT_FALSE(library().addController(R"({"name": "Uses", "layers": [{"name": "L", "defaultState": "A",
+  LoadStatus added = library().addController(R"({"name": "Uses", "layers": [{"name": "L", "defaultState": "A",
       "states": [{"name": "A", "clip": "NoSuchClip"}]}]})",
-                                       error));
-  EXPECT_NE(error.find("uses clip 'NoSuchClip'"), std::string::npos) << error;
+                                              "uses.json");
+  EXPECT_FALSE(added);
+  EXPECT_NE(added.message.find("uses clip 'NoSuchClip'"), std::string::npos) << added.error;
   const AnimationClip* walk = library().clip("BotWalk");
-  EXPECT_FALSE(library().addClip(R"({"name": "BotWalk", "length": 9})", error));
-  EXPECT_NE(error.find("already loaded"), std::string::npos);
+  added = library().addClip(R"({"name": "BotWalk", "length": 9})", "walk.json");
+  EXPECT_FALSE(added);
+  EXPECT_NE(added.message.find("already loaded"), std::string::npos);
   EXPECT_EQ(library().clip("BotWalk"), walk);
   EXPECT_FLOAT_EQ(walk->length, 1.0f);
 }
