@@ -143,6 +143,9 @@ class AI_MainControl : public platform::Component {
   // The body a scene object belongs to: the nearest object up the hierarchy
   // with a life record, else the top of the hierarchy.
   static platform::Transform& BodyRoot(platform::Transform& t);
+  // The wheeled vehicle or walker an object rides in or belongs to (the
+  // nearest object up the hierarchy on their layers), or null.
+  static platform::Transform* VehicleOf(platform::Transform& t);
 
   void Fields(platform::FieldVisitor& v) override;
   void RuntimeState(platform::FieldVisitor& v) const override;
@@ -158,7 +161,7 @@ class AI_MainControl : public platform::Component {
   void DropTarget();
   void agentRelease();
   bool isInIdleWorkPose() const;
-  bool judgeSightHit(platform::Transform* hitObject, platform::Transform& targetRoot, bool checkInsideVehicles) const;
+  bool judgeSightHit(platform::Transform* hitObject, platform::Transform& target, bool checkInsideVehicles) const;
   platform::Routine AlertResetDelay(float seconds);
   platform::Routine AimingDelay(float seconds);
   platform::Routine ManualRotateRoutine(platform::Vector3 rotation, float duration);

@@ -66,19 +66,17 @@ platform::Transform* AI_SensingAbility::FindClosestVisibleEnemy() {
   float best = std::numeric_limits<float>::infinity();
   platform::Transform* result = nullptr;
   for (platform::GameObject* object : platform::GameObject::FindGameObjectsWithTag(brain.enemyTag)) {
-    // A vehicle is judged by its top object; a body by its own root, which
-    // may sit under an area object.
-    platform::Transform& top = object->transform().root();
-    const int topLayer = top.gameObject().layer();
-    const bool vehicle = topLayer == layer::Vehicles || topLayer == layer::Walker;
-    platform::Transform& root = vehicle ? top : AI_MainControl::BodyRoot(object->transform());
+    // A vehicle is judged as a whole, a body by its own root; either may sit
+    // under an area object.
+    platform::Transform* vehicle = AI_MainControl::VehicleOf(object->transform());
+    platform::Transform& root = vehicle ? *vehicle : AI_MainControl::BodyRoot(object->transform());
     if (&root == brain.GetCurrentTarget() || &root == &brain.transform()) continue;
     const float d = platform::Vector3::Distance(root.position(), here);
     if (d < rearSensingDist && !brain.IsCurrentTargetEnemy()) brain.SetPursuitTarget(&root);
     if (vehicle && senseInsideVehicles) {
       // Only a wheeled vehicle with its engine running shows its driver; the
       // walker's seat is not part of this game yet.
-      auto* controller = topLayer == layer::Vehicles ? top.GetComponent<VehicleCFInput>() : nullptr;
+      auto* controller = root.gameObject().layer() == layer::Vehicles ? root.GetComponent<VehicleCFInput>() : nullptr;
       if (!controller || !controller->isEngineON) continue;
       platform::GameObject* driver = controller->GetDriverObject();
       if (!driver) continue;

@@ -23,6 +23,14 @@ platform::Transform& AI_MainControl::BodyRoot(platform::Transform& t) {
   return t.root();
 }
 
+platform::Transform* AI_MainControl::VehicleOf(platform::Transform& t) {
+  for (platform::Transform* p = &t; p; p = p->parent()) {
+    const int l = p->gameObject().layer();
+    if (l == layer::Vehicles || l == layer::Walker) return p;
+  }
+  return nullptr;
+}
+
 float AI_MainControl::GetExtendedVisionDist() const {
   float d = visionMaxDistance;
   if (aiWeapons && aiWeapons->currentWeaponType) d += aiWeapons->GetExtVisionDistance();
@@ -43,13 +51,15 @@ bool AI_MainControl::IsOnFieldOfView(const platform::Transform* target) const {
   return angle <= visionFieldOfViewDegrees && toTarget.magnitude() <= GetExtendedVisionDist();
 }
 
-bool AI_MainControl::judgeSightHit(platform::Transform* hitObject, platform::Transform& targetRoot,
+bool AI_MainControl::judgeSightHit(platform::Transform* hitObject, platform::Transform& target,
                                    bool checkInsideVehicles) const {
   if (!hitObject) return false;
-  const int targetLayer = targetRoot.root().gameObject().layer();
-  if (checkInsideVehicles && (targetLayer == layer::Vehicles || targetLayer == layer::Walker)) {
-    platform::Transform& hitRoot = hitObject->root();
-    if (IsOnFieldOfView(&hitRoot)) return &hitRoot == &targetRoot.root();
+  if (checkInsideVehicles) {
+    if (platform::Transform* vehicle = VehicleOf(target)) {
+      platform::Transform* hitVehicle = VehicleOf(*hitObject);
+      platform::Transform& hitRoot = hitVehicle ? *hitVehicle : BodyRoot(*hitObject);
+      if (IsOnFieldOfView(&hitRoot)) return &hitRoot == vehicle;
+    }
   }
   return IsOnFieldOfView(hitObject) && BodyRoot(*hitObject).gameObject().CompareTag(enemyTag);
 }

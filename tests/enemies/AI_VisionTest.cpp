@@ -189,7 +189,8 @@ TEST_F(AI_VisionTest, ADriverIsSeenOnlyWhileTheEngineRuns) {
   AI_MainControl* brain = robot("Robot", {});
   Transform* driver = target({0, 0, 12});
   ASSERT_TRUE(brain && driver);
-  GameObject& car = engine->CreateObject("Car");
+  GameObject& area = engine->CreateObject("Area");
+  GameObject& car = engine->CreateObject("Car", &area.transform());  // parked inside an area
   car.setLayer(layer::Vehicles);
   car.setTag("Player");
   car.transform().setPosition({0, 0, 12});
