@@ -9,6 +9,7 @@
 #include <string>
 #include <unistd.h>
 
+#include "BundledScene.h"
 #include "platform/core/Application.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -21,23 +22,8 @@ namespace {
 
 using namespace platform;
 
-struct GameScene {
-  std::filesystem::path dir;
-  std::unique_ptr<Engine> engine;
-
-  explicit GameScene(int robots) {
-    dir = std::filesystem::temp_directory_path() / ("hc-bench-scene-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    Application::setPersistentDataPath(dir.string());
-    Application::setAssetsPath(HC_SOURCE_ASSETS);
-    game::ResetGameState();
-    std::string error;
-    LoadProjectFile(std::string(HC_SOURCE_ASSETS) + "/project.json", error);
-    ProjectSettings::current().settings["cloudDir"] = (dir / "cloud").string();
-    engine = std::make_unique<Engine>();
-    InstallSceneBuilder(*engine);
-    engine->scenes().LoadNow(1);
+struct GameScene : benchsupport::BundledScene {
+  explicit GameScene(int robots) : BundledScene("scene") {
     // A square grid 3 m apart around the origin, clear of each other.
     const int side = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(robots))));
     for (int i = 0; i < robots; ++i) {
@@ -47,11 +33,6 @@ struct GameScene {
     }
     engine->RunFrames(120);  // past start-up and the bodies settling
     Log::Clear();
-  }
-  ~GameScene() {
-    engine.reset();
-    game::ResetGameState();
-    std::filesystem::remove_all(dir);
   }
 };
 

@@ -14,6 +14,7 @@
 #include "enemies/AI_Weapons.h"
 #include "enemies/GlowEyesAnimations.h"
 #include "interaction/OutlineFillColor.h"
+#include "player/A_PlayerAnimations.h"
 #include "platform/anim/Animator.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Fields.h"
@@ -200,6 +201,7 @@ void HumanoidDamageSys::DetachHead() {
   if (limbsParts) limbsParts->RemoveLimbData(0);
   if (glowEyes) glowEyes->DisableEyes();
   if (noHeadDeath) FallDownRagdollOnDeath();
+  if (isPlayerBody()) DetachHeadCameraEffects();
 }
 
 void HumanoidDamageSys::DetachPair(int slot) {
@@ -214,6 +216,7 @@ void HumanoidDamageSys::DetachPair(int slot) {
   enableCollider(upper, false);
   enableCollider(lower, false);
   if (limbsParts) limbsParts->RemoveLimbData(slot);
+  if (isPlayerBody()) PlayerLimbLost(slot);
 }
 
 void HumanoidDamageSys::DetachArm(bool left) {
@@ -228,7 +231,11 @@ void HumanoidDamageSys::DetachArm(bool left) {
 void HumanoidDamageSys::LegCheck() {
   if (bypassImmobilization || isImmobilized) return;
   isImmobilized = true;
-  if (isPlayerBody()) return;  // the player's driver plays its own fall
+  if (isPlayerBody()) {
+    // The player's driver plays its own fall to the ground.
+    if (auto* anim = GetComponent<A_PlayerAnimations>()) anim->HitFallBackToProneAnim();
+    return;
+  }
   if (isAIBody()) {
     if (auto* agent = GetComponent<NavAgent>()) agent->setEnabled(false);
     if (auto* rb = GetComponent<Rigidbody>()) {
@@ -291,6 +298,7 @@ void HumanoidDamageSys::FallDownRagdollOnDeath() {
     }
     if (auto* agent = GetComponent<NavAgent>()) agent->setEnabled(false);
   }
+  if (isPlayerBody()) PlayerDeath();
   gameObject().setTag(tag::DeadTag);
   if (!isPlayerBody()) {
     if (auto* sounds = GetComponent<AI_SoundEffects>()) sounds->PlayDeathSoundEffect(0.4f);

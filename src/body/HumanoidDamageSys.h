@@ -100,8 +100,9 @@ class HumanoidDamageSys : public platform::Component {
   void PlayLimbAttachEffect(platform::Transform* partTransform);
   void PlayAttachLimbEffect(int index);
   void PlayAttachLimbEffectWithDelay(int limbIndex, float delay);
-  void AttachHeadCameraEffects() {}
-  void DetachHeadCameraEffects() {}
+  // The player's normal and headless camera looks.
+  void AttachHeadCameraEffects();
+  void DetachHeadCameraEffects();
 
   // ---- knock-downs ----
   void RagDollImpactHit();
@@ -193,6 +194,14 @@ class HumanoidDamageSys : public platform::Component {
   platform::Transform* slotJoint(int slot) const;
   bool getUpPending_ = false;
   void KnockDown(const char* playerLog);
+  // The player's side of the body state.
+  bool playerIgnoresKnockDown() const;
+  void PlayerLimbLost(int slot);
+  void PlayerKnockDown();
+  void PlayerGetUpStart();
+  void PlayerControlsBack();
+  void PlayerGetUpChoice(bool isFacingDown);
+  void PlayerDeath();
 };
 
 }  // namespace game

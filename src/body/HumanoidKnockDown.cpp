@@ -57,7 +57,7 @@ void HumanoidDamageSys::ClearKnockDownRoutines() {
 
 void HumanoidDamageSys::RagDollImpactHit() {
   // A knock-down the player ignores must not cancel a get-up under way.
-  if (isPlayerBody() && Time::timeScale() != 1) return;
+  if (isPlayerBody() && (Time::timeScale() != 1 || playerIgnoresKnockDown())) return;
   if (!isPlayerBody() && isCarried()) return;
   ClearKnockDownRoutines();
   KnockDown("Player Ragdoll Impact Hit");
@@ -66,8 +66,7 @@ void HumanoidDamageSys::RagDollImpactHit() {
 void HumanoidDamageSys::KnockDown(const char* playerLog) {
   if (!basicRagdoll) return;
   if (isPlayerBody()) {
-    if (auto* mover = GetComponent<CharacterMover>()) mover->setEnabled(false);
-    if (auto* animator = GetComponent<Animator>()) animator->setEnabled(false);
+    PlayerKnockDown();
     Rigidbody* rb = rootBody();
     rb->setConstraints(RigidbodyConstraints::ConstraintsNone);
     basicRagdoll->mainBody = rb;
@@ -94,7 +93,7 @@ void HumanoidDamageSys::KnockDown(const char* playerLog) {
 }
 
 void HumanoidDamageSys::RagDollStunHit(float /*stunTime*/) {
-  if (isPlayerBody() && Time::timeScale() != 1) return;
+  if (isPlayerBody() && (Time::timeScale() != 1 || playerIgnoresKnockDown())) return;
   if (!isPlayerBody() && isCarried()) return;
   ClearKnockDownRoutines();
   if (!basicRagdoll || basicRagdoll->isRagdollState) return;
@@ -218,7 +217,7 @@ Routine HumanoidDamageSys::GetUpFromRagdollRoutine(float seconds) {
   float torsoYaw = colliderTorso ? colliderTorso->transform().rotation().eulerAngles().y : 0;
   if (isPlayerBody()) {
     rb->setConstraints(RigidbodyConstraints::FreezeRotationX | RigidbodyConstraints::FreezeRotationZ);
-    if (auto* animator = GetComponent<Animator>()) animator->setEnabled(true);
+    PlayerGetUpStart();
     RaycastHit hit;
     if (Physics::Raycast(transform().position() + Vector3{0, 1.3f, 0}, Vector3::down(), hit, 100)) {
       Vector3 p = transform().position();
@@ -253,7 +252,7 @@ Routine HumanoidDamageSys::DelayNPCAgentEnable(float seconds) {
 Routine HumanoidDamageSys::DelayPlayerControlEnable(float seconds) {
   co_await Wait(seconds);
   if (lifeSystem && lifeSystem->isDead) co_return;
-  if (auto* mover = GetComponent<CharacterMover>()) mover->setEnabled(true);
+  PlayerControlsBack();
 }
 
 Routine HumanoidDamageSys::LegsImmobileReCheckRoutine(float seconds) {
@@ -272,10 +271,8 @@ void HumanoidDamageSys::CheckPlayerGetUpOrNot(bool isFacingDown) {
   if (isLegLDetached || isLegRDetached) {
     isImmobilized = true;
     if (lifeSystem) lifeSystem->isProning = true;
-    return;
   }
-  if (auto* animator = GetComponent<Animator>())
-    animator->Play(isFacingDown ? "Hit_Flat_Front_GetUp" : "Hit_Flat_Back_GetUp");
+  PlayerGetUpChoice(isFacingDown);
 }
 
 }  // namespace game

@@ -23,6 +23,8 @@
 #include "platform/data/SceneData.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/tween/Tween.h"
+#include "player/A_PlayerAnimations.h"
+#include "player/ZK_PlayerControls.h"
 #include "state/GameDataScript.h"
 #include "state/GameVocabulary.h"
 #include "terminal/PlayGameTerminal.h"
@@ -230,6 +232,8 @@ void LimbsPartManager::SaveLimbsToCache(CharacterMeshParts& parts, const LifeLis
 
 void LimbsPartManager::SetGender() {
   isFemale = partIDs_inUse[1].find("Model_F") != std::string::npos;
+  if (modelType == LimbsModelType::Player)
+    if (auto* anim = GetComponent<A_PlayerAnimations>()) anim->SetAsFemale(isFemale);
 }
 
 void LimbsPartManager::UpdateAbilityReferences() {
@@ -327,7 +331,12 @@ void LimbsPartManager::LoadInitialData() {
       if (damageSys_) damageSys_->SetAllLimbScale(1.0f);
       LifeList lives = toLives(GameDataScript::GetPlayerLife());
       LoadLimbsInUse(toList(GameDataScript::GetPlayerLimbs()), lives);
-      if (damageSys_ && (lives[4] == 0 || lives[5] == 0)) damageSys_->isImmobilized = true;
+      if (damageSys_ && lives[0] == 0) damageSys_->DetachHeadCameraEffects();
+      if (damageSys_ && (lives[4] == 0 || lives[5] == 0)) {
+        // Without a leg the player starts lying down.
+        if (auto* anim = GetComponent<A_PlayerAnimations>()) anim->SetStartAnimation(1);
+        damageSys_->isImmobilized = true;
+      }
       for (int s = 0; s < kLimbSlots; ++s) ShowPlayerStatusMsg(s, lives[s]);
       break;
     }
@@ -423,7 +432,13 @@ Routine LimbsPartManager::AnimatorOffDelay(float seconds) {
 // ---- player ----
 
 void LimbsPartManager::CheckPlayerDetachedLimbs(const LifeList& lifeValues) {
+  if (damageSys_) {
+    if (lifeValues[0] != 0) damageSys_->AttachHeadCameraEffects();
+    else damageSys_->DetachHeadCameraEffects();
+  }
   bool legLost = lifeValues[4] == 0 || lifeValues[5] == 0;
+  if (auto* anim = GetComponent<A_PlayerAnimations>()) anim->SetProneStateNoAnim(legLost);
+  if (auto* controls = GetComponent<ZK_PlayerControls>()) controls->isProning = legLost;
   if (damageSys_) damageSys_->isImmobilized = legLost;
   if (auto* life = GetComponent<LifeSys>()) life->isProning = legLost;
 }

@@ -44,8 +44,12 @@ class AudioSystem : public EngineModule {
   bool paused() const { return paused_; }
   void setPaused(bool p) { paused_ = p; }
 
+  // Every sound played while keeping plays (on unless switched off; the program
+  // switches it off for its run). The log gets a debug line for each either way.
   const std::vector<PlayRecord>& plays() const { return plays_; }
   void clearPlays() { plays_.clear(); }
+  void setKeepPlays(bool keep) { keepPlays_ = keep; }
+  bool keepPlays() const { return keepPlays_; }
   void recordPlay(const AudioSource& source, const AudioClip& clip, float volume, float pitch, PlayKind kind);
 
   void addSource(AudioSource& s);
@@ -63,6 +67,7 @@ class AudioSystem : public EngineModule {
   std::vector<std::unique_ptr<AudioMixer>> mixers_;
   std::vector<Ref<AudioSource>> sources_;
   std::vector<PlayRecord> plays_;
+  bool keepPlays_ = true;
   bool paused_ = false;
 };
 

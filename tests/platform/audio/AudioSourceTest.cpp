@@ -4,6 +4,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "support/EngineTest.h"
@@ -166,6 +167,23 @@ TEST_F(AudioSourceTest, OneShotsPlayBesideTheMainVoiceAndAreRecorded) {
 
   s.PlayOneShot("NoSuchClip");
   EXPECT_EQ(audio().plays().size(), 1u);
+}
+
+// With plays not kept (the program's runs) nothing is held in memory, the
+// sound still plays and its line still goes to the log.
+TEST_F(AudioSourceTest, PlaysNotKeptStillPlayAndReachTheLog) {
+  AudioSource& s = makeSource("Half");
+  audio().clearPlays();
+  audio().setKeepPlays(false);
+  Log::Clear();
+  s.Play();
+  EXPECT_TRUE(s.isPlaying());
+  EXPECT_TRUE(audio().plays().empty());
+  EXPECT_TRUE(Log::Contains("Sound \"Half\" on Speaker"));
+  audio().setKeepPlays(true);
+  s.PlayOneShot("Quarter");
+  ASSERT_EQ(audio().plays().size(), 1u);
+  EXPECT_EQ(audio().plays()[0].clip, "Quarter");
 }
 
 TEST_F(AudioSourceTest, DelayedPlayIsRecordedWhenItStarts) {
