@@ -4,6 +4,7 @@
 #include "body/HumanoidDamageSys.h"
 #include "body/LimbDropsManager.h"
 #include "body/LimbsCollection.h"
+#include "body/LimbsPartManager.h"
 #include "platform/core/Fields.h"
 #include "platform/physics/Collider.h"
 #include "platform/tween/Tween.h"
@@ -97,6 +98,11 @@ void PlayerStatsManager::MainSaveGame(bool inCombatCheck) {
   }
   // The savers built so far, in the order of the full sequence.
   if (DayNightCycle* cycle = DayNightCycle::instance.get()) cycle->SaveCurrentState();
+  if (PlayerStatsManager* m = Instance()) {
+    platform::GameObject& body = m->playerBody ? *m->playerBody : m->gameObject();
+    if (auto* limbs = body.GetComponent<LimbsPartManager>()) limbs->SavePlayerLimbsData();
+    GameDataScript::SavePlayerTransform(m->transform());
+  }
   if (WeaponsCollection* weapons = WeaponsCollection::collection)
     if (auto* drops = weapons->GetComponent<WeaponDropsManager>()) drops->SaveWeaponDrops();
   if (LimbsCollection* catalogue = LimbsCollection::collection.get())

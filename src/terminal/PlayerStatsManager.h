@@ -28,9 +28,9 @@ class PlayerStatsManager : public platform::Component {
   static PlayerStatsManager* Instance();
   static void ConsoleText(std::string_view text);
   static void ConsoleText(std::string_view text, float delay);
-  // The main save: the savers built so far (environment, weapon drops, limb
-  // drops), then the save broadcast stays raised for 1 s of real time and the
-  // store is committed.
+  // The main save: the savers built so far (environment, the player's limbs and
+  // place, weapon drops, limb drops), then the save broadcast stays raised for
+  // 1 s of real time and the store is committed.
   static void MainSaveGame(bool inCombatCheck);
   void SaveDataCommit();
   // Counts the limb's shown life up by restoreValue over duration seconds of real

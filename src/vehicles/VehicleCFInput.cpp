@@ -167,6 +167,7 @@ void VehicleCFInput::StartEngine(bool enable) {
     }
   }
   if (enable) {
+    if (!hud_) hud_ = FindObjectOfType<Vehicle_HUD>(true);
     isExiting = false;
     ejectOnDriverHitForce = false;
     isEjecting = false;

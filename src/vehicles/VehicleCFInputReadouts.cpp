@@ -58,11 +58,9 @@ void VehicleCFInput::hudAndCabin() {
   if (VehicleTyreEffects* t = tyreEffects_.get()) t->setEnabled(!cabinNightVision);
 }
 
-// The on-screen readout is the scene's one Vehicle_HUD (held by the HUD canvas).
-Vehicle_HUD* VehicleCFInput::hud() {
-  if (!hud_) hud_ = FindObjectOfType<Vehicle_HUD>(true);
-  return hud_.get();
-}
+// The on-screen readout is the scene's one Vehicle_HUD (held by the HUD
+// canvas), looked up when the engine starts.
+Vehicle_HUD* VehicleCFInput::hud() { return hud_.get(); }
 
 void VehicleCFInput::showReadouts(float rpm, float speed) {
   Vehicle_HUD* h = hud();

@@ -21,7 +21,13 @@ void VehicleDamageSys::Register(TypeBuilder<VehicleDamageSys>& t) {
   t.routine("SetInitialization", &VehicleDamageSys::SetInitializationRoutine);
 }
 
-void VehicleDamageSys::Start() { SetInitialization(kInitializationSeconds); }
+void VehicleDamageSys::Start() {
+  // The model owns its parts: their hits and the repair bay find it through them.
+  for (DestructibleBodyPart& part : destructibleParts)
+    for (auto& h : part.hitColliders)
+      if (h) h->SetRootBodyObject(&transform());
+  SetInitialization(kInitializationSeconds);
+}
 
 void VehicleDamageSys::SetInitialization(float delay) { StartRoutine("SetInitialization", delay); }
 

@@ -27,6 +27,14 @@ constexpr int kSkippedLayer7 = 7;
 
 bool IsBodyLayer(int l) { return l == layer::PlayerBody || l == layer::RobotBody; }
 
+// The object a collider moves with: its rigid body's, else its own. Scenes
+// group areas under container objects, so the transform root says nothing
+// about which body a collider belongs to.
+GameObject& BodyRoot(const Collider& c) {
+  if (Rigidbody* rb = c.attachedRigidbody()) return rb->gameObject();
+  return c.gameObject();
+}
+
 Rigidbody* BodyOrAdd(GameObject& go, float mass) {
   if (auto* rb = go.GetComponent<Rigidbody>()) return rb;
   auto* rb = go.AddComponent<Rigidbody>();
@@ -38,7 +46,7 @@ Rigidbody* BodyOrAdd(GameObject& go, float mass) {
 
 void VehicleHitAndRunCollissions::Awake() {
   gameObject().setLayer(layer::IgnoreRaycast);
-  if (!vehicleCF) vehicleCF = transform().root().gameObject().GetComponent<VehicleCFInput>();
+  if (!vehicleCF) vehicleCF = GetComponentInParent<VehicleCFInput>();
   setCollider(false);
   exemptedNames.clear();
 }
@@ -81,8 +89,8 @@ void VehicleHitAndRunCollissions::wake(Rigidbody& rb) const {
 
 void VehicleHitAndRunCollissions::OnTriggerEnter(Collider& other) {
   if (bypassUpdateTimer) return;
-  GameObject& otherRoot = other.transform().root().gameObject();
-  if (&otherRoot == &transform().root().gameObject()) return;
+  GameObject& otherRoot = BodyRoot(other);
+  if (&otherRoot == &ownRoot()) return;
   const int l = other.gameObject().layer();
   if (l == layer::LooseObject || l == layer::Walker) return;
   VehicleCFInput* vehicle = vehicleCF.get();
@@ -100,8 +108,14 @@ void VehicleHitAndRunCollissions::OnTriggerEnter(Collider& other) {
   if (rb) wake(*rb);
 }
 
+GameObject& VehicleHitAndRunCollissions::ownRoot() const {
+  if (VehicleCFInput* v = vehicleCF.get()) return v->gameObject();
+  if (auto* c = GetComponent<Collider>()) return BodyRoot(*c);
+  return gameObject();
+}
+
 void VehicleHitAndRunCollissions::OnTriggerStay(Collider& other) {
-  GameObject& root = other.transform().root().gameObject();
+  GameObject& root = BodyRoot(other);
   if (isExempt(root)) return;
   if (!bypassUpdateTimer) {
     updateTimerKinematicCheck += Time::deltaTime();
@@ -112,10 +126,10 @@ void VehicleHitAndRunCollissions::OnTriggerStay(Collider& other) {
 }
 
 void VehicleHitAndRunCollissions::wakeCheck(Collider& other) {
-  GameObject& root = other.transform().root().gameObject();
+  GameObject& root = BodyRoot(other);
   const int rootLayer = root.layer();
   if (rootLayer == kSkippedLayer7 || rootLayer == layer::PlayerBody || rootLayer == layer::Walker) return;
-  if (&root == &transform().root().gameObject()) return;
+  if (&root == &ownRoot()) return;
   auto* hit = other.gameObject().GetComponent<A_HitCollissions>();
   Transform* bodyT = hit ? hit->GetRootBodyObject() : nullptr;
   if (bodyT && bodyT->gameObject().layer() == layer::PlayerBody) return;

@@ -41,6 +41,7 @@ class VehicleHitAndRunCollissions : public platform::Component {
 
  private:
   void setCollider(bool enable);
+  platform::GameObject& ownRoot() const;
   bool isExempt(const platform::GameObject& root) const;
   void wake(platform::Rigidbody& rb) const;
   void wakeCheck(platform::Collider& other);

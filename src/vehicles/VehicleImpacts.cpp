@@ -53,7 +53,7 @@ void VehicleImpacts::Fields(FieldVisitor& v) {
   v("dragSparkEffect", dragSparkEffect);
 }
 
-void VehicleWallCollisions::Start() { animator_ = transform().root().gameObject().GetComponent<Animator>(); }
+void VehicleWallCollisions::Start() { animator_ = GetComponentInParent<Animator>(); }
 
 void VehicleWallCollisions::OnTriggerStay(Collider& other) {
   if (other.gameObject().layer() != 0) return;

@@ -45,8 +45,14 @@ class MainSaveGameTest : public testing_state::StateTest {
 
 TEST_F(MainSaveGameTest, TheBroadcastStaysUpOneRealSecondAndTheCommitHoldsTheLimbDrops) {
   Time::setTimeScale(0);  // a save from the pause screen: the world is frozen
+  PlayerStatsManager::Instance()->transform().setPosition({3, 0.5f, -4});
   PlayerStatsManager::MainSaveGame(true);
   EXPECT_EQ(GameDataScript::playerData.GetString("DROP-LIMB-LIFE"), "77") << "written before the broadcast";
+  Vector3 at;
+  Quaternion turn;
+  ASSERT_TRUE(GameDataScript::GetPlayerTransform(at, turn)) << "the player's place is saved with the rest";
+  EXPECT_NEAR(at.x, 3, 1e-4);
+  EXPECT_NEAR(at.z, -4, 1e-4);
   EXPECT_TRUE(GameDataScript::isSaving);
   engine->RunSeconds(0.9f);
   EXPECT_TRUE(GameDataScript::isSaving);
