@@ -32,12 +32,12 @@ HC_REGISTER_COMPONENT(A_HitCollissions)
 void A_HitCollissions::Register(TypeBuilder<A_HitCollissions>& t) {
   t.handler("MeleeHit", &A_HitCollissions::MeleeHit);
   t.handler("HitPushBack", &A_HitCollissions::HitPushBack);
-  t.routine("Initialization", &A_HitCollissions::Initialization);
-  t.routine("ResetAudioPitch", &A_HitCollissions::ResetAudioPitch);
-  t.routine("EnableThrowHitDamageRoutine", &A_HitCollissions::EnableThrowHitDamageRoutine);
-  t.routine("DestroyDelayRoutine", &A_HitCollissions::DestroyDelayRoutine);
-  t.routine("RestoreLifeDelayRoutine", &A_HitCollissions::RestoreLifeDelayRoutine);
-  t.routine("LocalDeathDelay", &A_HitCollissions::LocalDeathDelay);
+  t.routine(routine::Initialization, &A_HitCollissions::Initialization);
+  t.routine(routine::ResetAudioPitch, &A_HitCollissions::ResetAudioPitch);
+  t.routine(routine::EnableThrowHitDamageRoutine, &A_HitCollissions::EnableThrowHitDamageRoutine);
+  t.routine(routine::DestroyDelayRoutine, &A_HitCollissions::DestroyDelayRoutine);
+  t.routine(routine::RestoreLifeDelayRoutine, &A_HitCollissions::RestoreLifeDelayRoutine);
+  t.routine(routine::LocalDeathDelay, &A_HitCollissions::LocalDeathDelay);
 }
 
 // ---- creation ----
@@ -56,7 +56,7 @@ void A_HitCollissions::Start() {
     isHumanoid = (layer == 8 || layer == 9) && root->GetComponent<HumanoidDamageSys>() != nullptr;
     if (!audioSource) audioSource = root->GetComponent<AudioSource>();
   }
-  StartRoutine("Initialization", 3.0f);
+  StartRoutine(routine::Initialization, 3.0f);
 }
 
 Routine A_HitCollissions::Initialization(float seconds) {
@@ -193,7 +193,7 @@ void A_HitCollissions::SetAsDeadLocaly(bool noEffects) {
     if (Collider* c = GetCollider()) c->setEnabled(false);
     ShowRedColorFillFast();
     localDeathNoEffects_ = noEffects;
-    StartRoutine("LocalDeathDelay", 3.0f);
+    StartRoutine(routine::LocalDeathDelay, 3.0f);
   } else {
     DeathWithEffects(noEffects);
   }
@@ -219,7 +219,7 @@ void A_HitCollissions::DestroyDelay(float delay) {
   }
   DisableRenderersInChildren(gameObject());
   if (Collider* c = GetCollider()) c->setEnabled(false);
-  StartRoutine("DestroyDelayRoutine", delay);
+  StartRoutine(routine::DestroyDelayRoutine, delay);
 }
 
 Routine A_HitCollissions::DestroyDelayRoutine(float seconds) {
@@ -227,7 +227,7 @@ Routine A_HitCollissions::DestroyDelayRoutine(float seconds) {
   Destroy(gameObject());
 }
 
-void A_HitCollissions::RestoreLifeDelay(float delay) { StartRoutine("RestoreLifeDelayRoutine", delay); }
+void A_HitCollissions::RestoreLifeDelay(float delay) { StartRoutine(routine::RestoreLifeDelayRoutine, delay); }
 
 Routine A_HitCollissions::RestoreLifeDelayRoutine(float seconds) {
   co_await Wait(seconds);
@@ -301,7 +301,7 @@ void A_HitCollissions::PlayHitDropSound(float volume) {
   audioSource->volume = 1;
   audioSource->pitch = static_cast<float>(Random::Range(1, 3));
   audioSource->PlayOneShot(gravityCollissionSound, volume);
-  StartRoutine("ResetAudioPitch", 0.1f);
+  StartRoutine(routine::ResetAudioPitch, 0.1f);
 }
 
 Routine A_HitCollissions::ResetAudioPitch(float seconds) {
@@ -344,7 +344,7 @@ void A_HitCollissions::OnCollisionEnter(const Collision& collision) {
 void A_HitCollissions::EnableThrowHitDamage(float durationSec, int damage) {
   throwDamage = weaponType ? weaponType->meleeDamage : damage;
   enableThrowRotation = true;
-  StartRoutine("EnableThrowHitDamageRoutine", durationSec);
+  StartRoutine(routine::EnableThrowHitDamageRoutine, durationSec);
 }
 
 Routine A_HitCollissions::EnableThrowHitDamageRoutine(float seconds) {

@@ -31,12 +31,12 @@ platform::CollisionDetectionMode activeMode() { return GameDataScript::activeCol
 
 void BasicRagdoll::Register(TypeBuilder<BasicRagdoll>& t) {
   t.handler("SyncLimbsPosition", &BasicRagdoll::SyncLimbsPosition);
-  t.routine("AddImpulseForce", &BasicRagdoll::AddImpulseForce);
-  t.routine("AddTorqueForce", &BasicRagdoll::AddTorqueForce);
-  t.routine("DisableRagdollPoseRoutine", &BasicRagdoll::DisableRagdollPoseRoutine);
-  t.routine("ResetAnimatorSpeed", &BasicRagdoll::ResetAnimatorSpeed);
-  t.routine("EnableRagdollDelay", &BasicRagdoll::EnableRagdollDelay);
-  t.routine("DisableAnimationSync", &BasicRagdoll::DisableAnimationSyncRoutine);
+  t.routine(routine::AddImpulseForce, &BasicRagdoll::AddImpulseForce);
+  t.routine(routine::AddTorqueForce, &BasicRagdoll::AddTorqueForce);
+  t.routine(routine::DisableRagdollPoseRoutine, &BasicRagdoll::DisableRagdollPoseRoutine);
+  t.routine(routine::ResetAnimatorSpeed, &BasicRagdoll::ResetAnimatorSpeed);
+  t.routine(routine::EnableRagdollDelay, &BasicRagdoll::EnableRagdollDelay);
+  t.routine(routine::DisableAnimationSync, &BasicRagdoll::DisableAnimationSyncRoutine);
 }
 
 Animator* BasicRagdoll::animator() const { return GetComponent<Animator>(); }
@@ -144,7 +144,7 @@ void BasicRagdoll::DisableRagdollPose() {
 }
 
 RoutineHandle BasicRagdoll::DisableRagdollPoseDelay(float delay) {
-  return StartRoutine("DisableRagdollPoseRoutine", delay);
+  return StartRoutine(routine::DisableRagdollPoseRoutine, delay);
 }
 
 Routine BasicRagdoll::DisableRagdollPoseRoutine(float seconds) {
@@ -167,7 +167,7 @@ void BasicRagdoll::EnableBodyPickable(bool enable) {
 void BasicRagdoll::ApplyImpulseForce(Vector3 force, Vector3 position, float delay) {
   forceValue = force;
   forcePosittion = position;
-  StartRoutine("AddImpulseForce", delay);
+  StartRoutine(routine::AddImpulseForce, delay);
 }
 
 Routine BasicRagdoll::AddImpulseForce(float seconds) {
@@ -177,7 +177,7 @@ Routine BasicRagdoll::AddImpulseForce(float seconds) {
 
 void BasicRagdoll::ApplyTorqueForce(Vector3 force, float delay) {
   forceValue = force;
-  StartRoutine("AddTorqueForce", delay);
+  StartRoutine(routine::AddTorqueForce, delay);
 }
 
 Routine BasicRagdoll::AddTorqueForce(float seconds) {
@@ -234,7 +234,7 @@ void BasicRagdoll::putDown(Vector3 position, Quaternion rotation) {
   transform().SetPositionAndRotation(position, rotation);
   EnableBodyPickable(true);
   if (auto* body = GetComponent<HumanoidDamageSys>()) body->SetLimbColliderTags(tag::ObjectTag);
-  StartRoutine("ResetAnimatorSpeed", 2.0f);
+  StartRoutine(routine::ResetAnimatorSpeed, 2.0f);
 }
 
 void BasicRagdoll::PlayDropCarryBodyAnim(Vector3 bodyRootPosition, Quaternion bodyRootRotation) {
@@ -271,7 +271,7 @@ void BasicRagdoll::SyncLimbsPosition() {
   syncTrigger = true;
 }
 
-void BasicRagdoll::DisableAnimationSync(float delay) { StartRoutine("DisableAnimationSync", delay); }
+void BasicRagdoll::DisableAnimationSync(float delay) { StartRoutine(routine::DisableAnimationSync, delay); }
 
 Routine BasicRagdoll::DisableAnimationSyncRoutine(float seconds) {
   co_await Wait(seconds);

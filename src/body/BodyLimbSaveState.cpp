@@ -24,9 +24,9 @@ HC_REGISTER_COMPONENT(BodyLimbSaveState)
 
 void BodyLimbSaveState::Register(TypeBuilder<BodyLimbSaveState>& t) {
   t.handler(message::WeaponIsRemoved, &BodyLimbSaveState::WeaponIsRemovedReciecer);
-  t.routine("InitializeDelay", &BodyLimbSaveState::InitializeDelay);
-  t.routine("StartupHoldDelay", &BodyLimbSaveState::StartupHoldDelay);
-  t.routine("FallDownRagdollDelay", &BodyLimbSaveState::FallDownRagdollDelay);
+  t.routine(routine::InitializeDelay, &BodyLimbSaveState::InitializeDelay);
+  t.routine(routine::StartupHoldDelay, &BodyLimbSaveState::StartupHoldDelay);
+  t.routine(routine::FallDownRagdollDelay, &BodyLimbSaveState::FallDownRagdollDelay);
 }
 
 void BodyLimbSaveState::Awake() {
@@ -37,8 +37,8 @@ void BodyLimbSaveState::Awake() {
 
 void BodyLimbSaveState::Start() {
   startupHold = true;
-  if (!limbManager || limbManager->modelType != Model::Dummy) StartRoutine("InitializeDelay", 1.0f);
-  StartRoutine("StartupHoldDelay", 2.0f);
+  if (!limbManager || limbManager->modelType != Model::Dummy) StartRoutine(routine::InitializeDelay, 1.0f);
+  StartRoutine(routine::StartupHoldDelay, 2.0f);
 }
 
 Routine BodyLimbSaveState::InitializeDelay(float seconds) {
@@ -76,11 +76,11 @@ void BodyLimbSaveState::Initialize() {
     if (model == Model::Passive) {
       if (limbManager) limbManager->passivePose = 0;
       LoadBodyTransformWithUpAdjust();
-      StartRoutine("FallDownRagdollDelay", 0.1f);
+      StartRoutine(routine::FallDownRagdollDelay, 0.1f);
     }
     return;
   }
-  if (ragdollOnStart) StartRoutine("FallDownRagdollDelay", 0.1f);
+  if (ragdollOnStart) StartRoutine(routine::FallDownRagdollDelay, 0.1f);
 }
 
 void BodyLimbSaveState::LoadBodyTransform() {

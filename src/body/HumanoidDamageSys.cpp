@@ -43,22 +43,22 @@ void HumanoidDamageSys::Register(TypeBuilder<HumanoidDamageSys>& t) {
   t.handler("SetAsImmobile", &HumanoidDamageSys::SetAsImmobile);
   t.handler("DropLimbForReplacement", &HumanoidDamageSys::DropLimbForReplacement);
   t.handler("RemoveLimbIndexSilent", &HumanoidDamageSys::RemoveLimbIndexSilent);
-  t.routine("SetLimbForReplacement", &HumanoidDamageSys::SetLimbForReplacement);
-  t.routine("BypassImmobilizationRoutine", &HumanoidDamageSys::BypassImmobilizationRoutine);
-  t.routine("DestroyedTorsoRoutine", &HumanoidDamageSys::DestroyedTorsoRoutine);
-  t.routine("SetObjectTagDelay", &HumanoidDamageSys::SetObjectTagDelay);
-  t.routine("LiveTorsoReset", &HumanoidDamageSys::LiveTorsoReset);
-  t.routine("SaveBodyLifeAndPosRoutine", &HumanoidDamageSys::SaveBodyLifeAndPosRoutine);
-  t.routine("EnableCollidersRealtime", &HumanoidDamageSys::EnableCollidersRealtime);
+  t.routine(routine::SetLimbForReplacement, &HumanoidDamageSys::SetLimbForReplacement);
+  t.routine(routine::BypassImmobilizationRoutine, &HumanoidDamageSys::BypassImmobilizationRoutine);
+  t.routine(routine::DestroyedTorsoRoutine, &HumanoidDamageSys::DestroyedTorsoRoutine);
+  t.routine(routine::SetObjectTagDelay, &HumanoidDamageSys::SetObjectTagDelay);
+  t.routine(routine::LiveTorsoReset, &HumanoidDamageSys::LiveTorsoReset);
+  t.routine(routine::SaveBodyLifeAndPosRoutine, &HumanoidDamageSys::SaveBodyLifeAndPosRoutine);
+  t.routine(routine::EnableCollidersRealtime, &HumanoidDamageSys::EnableCollidersRealtime);
   t.handler("RagDollImpactHit", &HumanoidDamageSys::RagDollImpactHit);
   t.handler("RagDollStunHit", &HumanoidDamageSys::RagDollStunHit);
   t.handler("PlayAttachLimbEffect", &HumanoidDamageSys::PlayAttachLimbEffect);
-  t.routine("SetTorsoAsDamageRoutine", &HumanoidDamageSys::SetTorsoAsDamageRoutine);
-  t.routine("GetUpFromRagdollRoutine", &HumanoidDamageSys::GetUpFromRagdollRoutine);
-  t.routine("LegsImmobileReCheckRoutine", &HumanoidDamageSys::LegsImmobileReCheckRoutine);
-  t.routine("DelayNPCAgentEnable", &HumanoidDamageSys::DelayNPCAgentEnable);
-  t.routine("DelayPlayerControlEnable", &HumanoidDamageSys::DelayPlayerControlEnable);
-  t.routine("ReadyToWakeUpFromStunRoutine", &HumanoidDamageSys::ReadyToWakeUpFromStunRoutine);
+  t.routine(routine::SetTorsoAsDamageRoutine, &HumanoidDamageSys::SetTorsoAsDamageRoutine);
+  t.routine(routine::GetUpFromRagdollRoutine, &HumanoidDamageSys::GetUpFromRagdollRoutine);
+  t.routine(routine::LegsImmobileReCheckRoutine, &HumanoidDamageSys::LegsImmobileReCheckRoutine);
+  t.routine(routine::DelayNPCAgentEnable, &HumanoidDamageSys::DelayNPCAgentEnable);
+  t.routine(routine::DelayPlayerControlEnable, &HumanoidDamageSys::DelayPlayerControlEnable);
+  t.routine(routine::ReadyToWakeUpFromStunRoutine, &HumanoidDamageSys::ReadyToWakeUpFromStunRoutine);
 }
 
 // ---- creation ----
@@ -256,7 +256,7 @@ void HumanoidDamageSys::TorsoCheck() {
   int torsoLife = colliderTorso->lifeValue;
   if (limbsGone && (boxHeadType || torsoLife == 0)) {
     colliderTorso->HitTakeLimb(false);
-    StartRoutine("DestroyedTorsoRoutine", 3.0f);
+    StartRoutine(routine::DestroyedTorsoRoutine, 3.0f);
     isTorsoDestroyed = true;
     return;
   }
@@ -302,7 +302,7 @@ void HumanoidDamageSys::FallDownRagdollOnDeath() {
   gameObject().setTag(tag::DeadTag);
   if (!isPlayerBody()) {
     if (auto* sounds = GetComponent<AI_SoundEffects>()) sounds->PlayDeathSoundEffect(0.4f);
-    StartRoutine("SetObjectTagDelay", 1.0f);
+    StartRoutine(routine::SetObjectTagDelay, 1.0f);
     if (basicRagdoll) basicRagdoll->EnableBodyPickable(true);
   }
   if (basicRagdoll) {
@@ -349,7 +349,7 @@ void HumanoidDamageSys::DeathWithLiveTorsoAnimCall() {
   liveTorso = true;
   // Brings a torso above 199 down to 199; a lower torso keeps its life (a hit never heals).
   if (colliderTorso) colliderTorso->MeleeHit(std::max(0, colliderTorso->lifeValue - 199));
-  StartRoutine("LiveTorsoReset", 1.4f);
+  StartRoutine(routine::LiveTorsoReset, 1.4f);
 }
 
 Routine HumanoidDamageSys::LiveTorsoReset(float seconds) {
@@ -436,7 +436,7 @@ LifeList HumanoidDamageSys::GetLimbLifeValues() const {
 
 void HumanoidDamageSys::DropLimbIndex(int limbIndex, bool toHand) {
   isLimbReplacement = true;
-  StartRoutine("SetLimbForReplacement", 0.2f);
+  StartRoutine(routine::SetLimbForReplacement, 0.2f);
   int life = 1;
   if (limbIndex >= 0 && limbIndex < kLimbSlots) {
     static constexpr int kUpper[kLimbSlots] = {0, 1, 2, 4, 6, 8};
@@ -461,7 +461,7 @@ Routine HumanoidDamageSys::SetLimbForReplacement(float seconds) {
 
 void HumanoidDamageSys::BypassImmobilization(float time) {
   bypassImmobilization = true;
-  StartRoutine("BypassImmobilizationRoutine", time);
+  StartRoutine(routine::BypassImmobilizationRoutine, time);
 }
 
 Routine HumanoidDamageSys::BypassImmobilizationRoutine(float seconds) {
@@ -482,7 +482,7 @@ void HumanoidDamageSys::EnableAllColliders(bool enable) {
 
 void HumanoidDamageSys::DisableAllColliders(float duration) {
   EnableAllColliders(false);
-  StartRoutine("EnableCollidersRealtime", duration);
+  StartRoutine(routine::EnableCollidersRealtime, duration);
 }
 
 Routine HumanoidDamageSys::EnableCollidersRealtime(float seconds) {
@@ -502,7 +502,7 @@ void HumanoidDamageSys::SaveBodyLifeAndPos() {
   if (auto* save = GetComponent<BodyLimbSaveState>()) save->SaveBodyLifeAndPos();
 }
 
-void HumanoidDamageSys::SaveBodyLifeAndPosDelay(float delay) { StartRoutine("SaveBodyLifeAndPosRoutine", delay); }
+void HumanoidDamageSys::SaveBodyLifeAndPosDelay(float delay) { StartRoutine(routine::SaveBodyLifeAndPosRoutine, delay); }
 
 Routine HumanoidDamageSys::SaveBodyLifeAndPosRoutine(float seconds) {
   co_await Wait(seconds);

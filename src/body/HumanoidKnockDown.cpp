@@ -100,14 +100,14 @@ void HumanoidDamageSys::RagDollStunHit(float /*stunTime*/) {
   rootBody();
   KnockDown("Player Ragdoll Stun Hit");
   if (!isPlayerBody()) {
-    StartRoutine("SetObjectTagDelay", 1.0f);
+    StartRoutine(routine::SetObjectTagDelay, 1.0f);
     basicRagdoll->EnableBodyPickable(true);
   }
   if (lifeSystem) lifeSystem->isStunned = true;
 }
 
 void HumanoidDamageSys::ReadyToWakeUpFromStun(float delay) {
-  wakeUpRoutine = StartRoutine("ReadyToWakeUpFromStunRoutine", delay);
+  wakeUpRoutine = StartRoutine(routine::ReadyToWakeUpFromStunRoutine, delay);
 }
 
 Routine HumanoidDamageSys::ReadyToWakeUpFromStunRoutine(float seconds) {
@@ -197,8 +197,8 @@ void HumanoidDamageSys::Reprocess() {
 
 void HumanoidDamageSys::GetUpFromRagdoll(float delay) {
   if (basicRagdoll) basicRagdoll->RemoveAllRagdollJoints(true);
-  getUpRoutine = StartRoutine("GetUpFromRagdollRoutine", delay);
-  immobileReCheckRoutine = StartRoutine("LegsImmobileReCheckRoutine", delay + 1);
+  getUpRoutine = StartRoutine(routine::GetUpFromRagdollRoutine, delay);
+  immobileReCheckRoutine = StartRoutine(routine::LegsImmobileReCheckRoutine, delay + 1);
   getUpPending_ = true;
   if (isAIBody() && basicRagdoll) basicRagdoll->EnableBodyPickable(false);
 }
@@ -225,7 +225,7 @@ Routine HumanoidDamageSys::GetUpFromRagdollRoutine(float seconds) {
     }
     CheckPlayerGetUpOrNot(facingDown);
     transform().setRotation(Quaternion::Euler(0, torsoYaw + 90, 0));
-    controlEnableRoutine = StartRoutine("DelayPlayerControlEnable", 1.5f);
+    controlEnableRoutine = StartRoutine(routine::DelayPlayerControlEnable, 1.5f);
   } else if (isAIBody()) {
     // A lifeless body stays as it lies; only a robot animates back onto its feet.
     if (auto* animator = GetComponent<Animator>()) animator->setEnabled(true);
@@ -236,7 +236,7 @@ Routine HumanoidDamageSys::GetUpFromRagdollRoutine(float seconds) {
     }
     if (auto* agent = GetComponent<NavAgent>()) agent->setEnabled(true);
     transform().setRotation(Quaternion::Euler(0, torsoYaw + 90, 0));
-    agentEnableRoutine = StartRoutine("DelayNPCAgentEnable", 1.5f);
+    agentEnableRoutine = StartRoutine(routine::DelayNPCAgentEnable, 1.5f);
     SetLimbColliderTags(tag::Untagged);
   }
   if (basicRagdoll) basicRagdoll->DisableRagdollPose();

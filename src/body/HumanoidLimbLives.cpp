@@ -13,6 +13,7 @@
 #include "platform/data/SceneData.h"
 #include "platform/physics/Collider.h"
 #include "platform/tween/Tween.h"
+#include "state/GameVocabulary.h"
 #include "terminal/PlayerStatsManager.h"
 
 namespace game {
@@ -78,7 +79,7 @@ void HumanoidDamageSys::SetLimbLifeValues(const std::string& partID, int lifeVal
   bool missing = lifeValue <= 0;
   setLife(slot, lifeValue, lifeValueMax, !missing);
   if (slot == 1) {
-    if (missing) StartRoutine("SetTorsoAsDamageRoutine", 0.3f);
+    if (missing) StartRoutine(routine::SetTorsoAsDamageRoutine, 0.3f);
     isTorsoDetached = missing;
     return;
   }

@@ -12,6 +12,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Transform.h"
 #include "state/GameDataScript.h"
+#include "state/GameVocabulary.h"
 
 namespace game {
 
@@ -21,7 +22,7 @@ HC_REGISTER_COMPONENT(LimbDropsManager)
 HC_REGISTER_COMPONENT(BodyDropSound)
 
 void LimbDropsManager::Register(TypeBuilder<LimbDropsManager>& t) {
-  t.routine("LoadLimbDropsDelay", &LimbDropsManager::LoadLimbDropsDelay);
+  t.routine(routine::LoadLimbDropsDelay, &LimbDropsManager::LoadLimbDropsDelay);
 }
 
 namespace {
@@ -34,7 +35,7 @@ std::string partIdOf(const ObjectTypeScript& o) {
 bool isTorso(const ObjectTypeScript& o) { return o.objectType.find("-torso") != std::string::npos; }
 }  // namespace
 
-void LimbDropsManager::Start() { StartRoutine("LoadLimbDropsDelay", 1.0f); }
+void LimbDropsManager::Start() { StartRoutine(routine::LoadLimbDropsDelay, 1.0f); }
 
 Routine LimbDropsManager::LoadLimbDropsDelay(float seconds) {
   co_await Wait(seconds);

@@ -36,10 +36,10 @@ using namespace platform;
 HC_REGISTER_COMPONENT(LimbsPartManager)
 
 void LimbsPartManager::Register(TypeBuilder<LimbsPartManager>& t) {
-  t.routine("LoadInitialDataDelay", &LimbsPartManager::LoadInitialDataDelay);
-  t.routine("SetAsInitialized", &LimbsPartManager::SetAsInitialized);
-  t.routine("AnimatorOffDelay", &LimbsPartManager::AnimatorOffDelay);
-  t.routine("ShowLimbsDelay", &LimbsPartManager::ShowLimbsDelay);
+  t.routine(routine::LoadInitialDataDelay, &LimbsPartManager::LoadInitialDataDelay);
+  t.routine(routine::SetAsInitialized, &LimbsPartManager::SetAsInitialized);
+  t.routine(routine::AnimatorOffDelay, &LimbsPartManager::AnimatorOffDelay);
+  t.routine(routine::ShowLimbsDelay, &LimbsPartManager::ShowLimbsDelay);
 }
 
 namespace {
@@ -86,7 +86,7 @@ void LimbsPartManager::wakeHeadEyes(const std::vector<Ref<GameObject>>& eyes) {
   if (auto* glow = GetComponent<GlowEyesAnimations>()) glow->EnableGlowEyes(glowEyes);
 }
 
-void LimbsPartManager::Start() { StartRoutine("LoadInitialDataDelay", 1.3f); }
+void LimbsPartManager::Start() { StartRoutine(routine::LoadInitialDataDelay, 1.3f); }
 
 Routine LimbsPartManager::LoadInitialDataDelay(float seconds) {
   co_await WaitRealtime(seconds);
@@ -414,14 +414,14 @@ bool LimbsPartManager::ShowAIDummyBodyFromSavedData() {
   return true;
 }
 
-void LimbsPartManager::SetAsInitalized(float delay) { StartRoutine("SetAsInitialized", delay); }
+void LimbsPartManager::SetAsInitalized(float delay) { StartRoutine(routine::SetAsInitialized, delay); }
 
 Routine LimbsPartManager::SetAsInitialized(float seconds) {
   co_await Wait(seconds);
   isInitialized = true;
   if (modelType != LimbsModelType::Passive) co_return;
   if (damageSys_) damageSys_->CheckAllForRedlineDamage();
-  StartRoutine("AnimatorOffDelay", 6.0f);
+  StartRoutine(routine::AnimatorOffDelay, 6.0f);
 }
 
 Routine LimbsPartManager::AnimatorOffDelay(float seconds) {
@@ -594,7 +594,7 @@ void LimbsPartManager::ShowCurrentLimb(bool show, int limbIndex) {
 
 void LimbsPartManager::HideCurrentLimbs(float duration) {
   HideCurrentLimbs();
-  StartRoutine("ShowLimbsDelay", duration);
+  StartRoutine(routine::ShowLimbsDelay, duration);
 }
 
 Routine LimbsPartManager::ShowLimbsDelay(float seconds) {

@@ -22,7 +22,7 @@ HC_REGISTER_COMPONENT(AI_SoundEffects)
 void AI_SoundEffects::Register(TypeBuilder<AI_SoundEffects>& t) {
   t.handler("AnimSoundJumpLanding", &AI_SoundEffects::AnimSoundJumpLanding);
   t.handler("AnimPlayGetUpVocalization", &AI_SoundEffects::AnimPlayGetUpVocalization);
-  t.routine("PlayDeathSoundDelay", &AI_SoundEffects::DeathSoundDelay);
+  t.routine(routine::PlayDeathSoundDelay, &AI_SoundEffects::DeathSoundDelay);
 }
 
 void AI_SoundEffects::Awake() {
@@ -108,7 +108,7 @@ void AI_SoundEffects::PlaySlideSoundOnce(float duration, float pitch) {
       });
 }
 
-void AI_SoundEffects::PlayDeathSoundEffect(float delay) { StartRoutine("PlayDeathSoundDelay", delay); }
+void AI_SoundEffects::PlayDeathSoundEffect(float delay) { StartRoutine(routine::PlayDeathSoundDelay, delay); }
 
 Routine AI_SoundEffects::DeathSoundDelay(float delay) {
   co_await Wait(delay);

@@ -8,6 +8,7 @@
 #include "platform/core/Fields.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
+#include "state/GameVocabulary.h"
 #include "weapons/WeaponType.h"
 #include "weapons/WeaponsCollection.h"
 
@@ -19,7 +20,7 @@ HC_REGISTER_COMPONENT(AI_Weapons)
 
 void AI_Weapons::Register(TypeBuilder<AI_Weapons>& t) {
   t.handler(message::WeaponIsRemoved, &AI_Weapons::WeaponIsRemovedReciecer);
-  t.routine("CheckForWeaponOnHandDelay", &AI_Weapons::CheckForWeaponOnHandDelay);
+  t.routine(routine::CheckForWeaponOnHandDelay, &AI_Weapons::CheckForWeaponOnHandDelay);
 }
 
 namespace {
@@ -128,7 +129,7 @@ void AI_Weapons::WeaponIsRemovedReciecer(WeaponType* removedWeapon) {
     if (slot.get() == &removedWeapon->transform()) slot = nullptr;
     currentWeaponType = nullptr;
     currentWeapon = WeaponKind::Unarmed;
-    StartRoutine("CheckForWeaponOnHandDelay", 1.0f);
+    StartRoutine(routine::CheckForWeaponOnHandDelay, 1.0f);
   }
   Log::Info("AI weapon removed");
 }

@@ -23,10 +23,10 @@ platform::CollisionDetectionMode activeDetection() { return GameDataScript::acti
 }  // namespace
 
 void ObjectTypeScript::Register(TypeBuilder<ObjectTypeScript>& t) {
-  t.routine("IgnorePlayerLayerRoutine", &ObjectTypeScript::IgnorePlayerLayerRoutine);
-  t.routine("IgnoreAILayerRoutine", &ObjectTypeScript::IgnoreAILayerRoutine);
-  t.routine("IgnorePlayerUntilKinematicRoutine", &ObjectTypeScript::IgnorePlayerUntilKinematicRoutine);
-  t.routine("WakeUpCollidingBodiesRoutine", &ObjectTypeScript::WakeUpCollidingBodiesRoutine);
+  t.routine(routine::IgnorePlayerLayerRoutine, &ObjectTypeScript::IgnorePlayerLayerRoutine);
+  t.routine(routine::IgnoreAILayerRoutine, &ObjectTypeScript::IgnoreAILayerRoutine);
+  t.routine(routine::IgnorePlayerUntilKinematicRoutine, &ObjectTypeScript::IgnorePlayerUntilKinematicRoutine);
+  t.routine(routine::WakeUpCollidingBodiesRoutine, &ObjectTypeScript::WakeUpCollidingBodiesRoutine);
 }
 
 void ObjectTypeScript::Awake() {
@@ -74,7 +74,7 @@ void ObjectTypeScript::ChangeLayerAll(int layer) {
 void ObjectTypeScript::IgnorePlayerLayer(float duration) {
   ChangeLayerAll(layer::IgnorePlayer);
   if (auto* rb = GetComponent<Rigidbody>()) rb->WakeUp();
-  StartRoutine("IgnorePlayerLayerRoutine", duration);
+  StartRoutine(routine::IgnorePlayerLayerRoutine, duration);
 }
 
 Routine ObjectTypeScript::IgnorePlayerLayerRoutine(float seconds) {
@@ -94,7 +94,7 @@ void ObjectTypeScript::IgnorePlayerLayerUntilKinematic() {
   ChangeLayerAll(layer::IgnorePlayer);
   if (auto* rb = GetComponent<Rigidbody>()) rb->WakeUp();
   updateTimer = 2;
-  StartRoutine("IgnorePlayerUntilKinematicRoutine", 3.0f);
+  StartRoutine(routine::IgnorePlayerUntilKinematicRoutine, 3.0f);
 }
 
 Routine ObjectTypeScript::IgnorePlayerUntilKinematicRoutine(float seconds) {
@@ -108,7 +108,7 @@ Routine ObjectTypeScript::IgnorePlayerUntilKinematicRoutine(float seconds) {
 void ObjectTypeScript::IgnoreAILayer(float duration) {
   gameObject().setLayer(layer::IgnoreRobots);
   if (auto* rb = GetComponent<Rigidbody>()) rb->WakeUp();
-  StartRoutine("IgnoreAILayerRoutine", duration);
+  StartRoutine(routine::IgnoreAILayerRoutine, duration);
 }
 
 Routine ObjectTypeScript::IgnoreAILayerRoutine(float seconds) {
@@ -124,7 +124,7 @@ void ObjectTypeScript::EnableCollider(bool enable) {
 
 void ObjectTypeScript::WakeUpCollidingBodies(float duration) {
   wakeUpOtherRBody = true;
-  StartRoutine("WakeUpCollidingBodiesRoutine", duration);
+  StartRoutine(routine::WakeUpCollidingBodiesRoutine, duration);
 }
 
 Routine ObjectTypeScript::WakeUpCollidingBodiesRoutine(float seconds) {

@@ -1,6 +1,7 @@
 // The names every part of the game shares: the layers and tags of
 // assets/project.json, how the player is recognised, the messages sent by name
-// from one component to another, and the weapon kinds. Spellings are the
+// from one component to another, the routines started by name, and the weapon
+// kinds. Spellings are the
 // game's own ("WeaponIsRemovedReciecer" included): stored scenes and clip
 // events use them.
 #pragma once
@@ -90,6 +91,62 @@ inline constexpr const char* SetCabinOpen = "SetCabinOpen";
 inline constexpr const char* SetFrontLightsNG = "SetFrontLightsNG";
 inline constexpr const char* SetRearLightsNG = "SetRearLightsNG";
 }  // namespace message
+
+// Routines components start on themselves by name: each registers its routine
+// under one of these and starts it with the same constant.
+namespace routine {
+inline constexpr const char* AddImpulseForce = "AddImpulseForce";
+inline constexpr const char* AddToDropListForSavingRoutine = "AddToDropListForSavingRoutine";
+inline constexpr const char* AddTorqueForce = "AddTorqueForce";
+inline constexpr const char* AnimatorOffDelay = "AnimatorOffDelay";
+inline constexpr const char* BypassImmobilizationRoutine = "BypassImmobilizationRoutine";
+inline constexpr const char* CheckForWeaponOnHandDelay = "CheckForWeaponOnHandDelay";
+inline constexpr const char* DelayNPCAgentEnable = "DelayNPCAgentEnable";
+inline constexpr const char* DelayPlayerControlEnable = "DelayPlayerControlEnable";
+inline constexpr const char* DestroyDelayRoutine = "DestroyDelayRoutine";
+inline constexpr const char* DestroyedTorsoRoutine = "DestroyedTorsoRoutine";
+inline constexpr const char* DisableAnimationSync = "DisableAnimationSync";
+inline constexpr const char* DisableRagdollPoseRoutine = "DisableRagdollPoseRoutine";
+inline constexpr const char* EnableCollidersDelayRoutine = "EnableCollidersDelayRoutine";
+inline constexpr const char* EnableCollidersRealtime = "EnableCollidersRealtime";
+inline constexpr const char* EnableRagdollDelay = "EnableRagdollDelay";
+inline constexpr const char* EnableThrowHitDamageRoutine = "EnableThrowHitDamageRoutine";
+inline constexpr const char* FallDownRagdollDelay = "FallDownRagdollDelay";
+inline constexpr const char* GetUpFromRagdollRoutine = "GetUpFromRagdollRoutine";
+inline constexpr const char* GunShakeReset = "GunShakeReset";
+inline constexpr const char* IgnoreAILayerRoutine = "IgnoreAILayerRoutine";
+inline constexpr const char* IgnorePlayerLayerRoutine = "IgnorePlayerLayerRoutine";
+inline constexpr const char* IgnorePlayerUntilKinematicRoutine = "IgnorePlayerUntilKinematicRoutine";
+inline constexpr const char* Initialization = "Initialization";
+inline constexpr const char* InitializeDelay = "InitializeDelay";
+inline constexpr const char* LegsImmobileReCheckRoutine = "LegsImmobileReCheckRoutine";
+inline constexpr const char* LightsOffDelay = "LightsOffDelay";
+inline constexpr const char* LightsOnDelay = "LightsOnDelay";
+inline constexpr const char* LiveTorsoReset = "LiveTorsoReset";
+inline constexpr const char* LoadInitialDataDelay = "LoadInitialDataDelay";
+inline constexpr const char* LoadInitialWeaponsDelay = "LoadInitialWeaponsDelay";
+inline constexpr const char* LoadLimbDropsDelay = "LoadLimbDropsDelay";
+inline constexpr const char* LoadMainSceneRoutine = "LoadMainSceneRoutine";
+inline constexpr const char* LoadWeaponDropsRoutine = "LoadWeaponDropsRoutine";
+inline constexpr const char* LocalDeathDelay = "LocalDeathDelay";
+inline constexpr const char* PlayDeathSoundDelay = "PlayDeathSoundDelay";
+inline constexpr const char* PlaySoundDelay = "PlaySoundDelay";
+inline constexpr const char* ReadyToWakeUpFromStunRoutine = "ReadyToWakeUpFromStunRoutine";
+inline constexpr const char* ResetAnimatorSpeed = "ResetAnimatorSpeed";
+inline constexpr const char* ResetAudioPitch = "ResetAudioPitch";
+inline constexpr const char* RestoreLifeDelayRoutine = "RestoreLifeDelayRoutine";
+inline constexpr const char* SaveBodyLifeAndPosRoutine = "SaveBodyLifeAndPosRoutine";
+inline constexpr const char* SaveDataCommitRoutine = "SaveDataCommitRoutine";
+inline constexpr const char* SetAsInitialized = "SetAsInitialized";
+inline constexpr const char* SetLimbForReplacement = "SetLimbForReplacement";
+inline constexpr const char* SetObjectTagDelay = "SetObjectTagDelay";
+inline constexpr const char* SetTorsoAsDamageRoutine = "SetTorsoAsDamageRoutine";
+inline constexpr const char* ShootGunInterval = "ShootGunInterval";
+inline constexpr const char* ShowLimbsDelay = "ShowLimbsDelay";
+inline constexpr const char* StartupHoldDelay = "StartupHoldDelay";
+inline constexpr const char* UpdateStorageDelay = "UpdateStorageDelay";
+inline constexpr const char* WakeUpCollidingBodiesRoutine = "WakeUpCollidingBodiesRoutine";
+}  // namespace routine
 
 // Weapon kinds, as stored in the weapon's `weaponType` field.
 enum class WeaponKind : int { Unarmed = 0, Blade = 1, Pistol = 2, Rifle = 3, Heavy = 4 };  // Heavy: the robots' query only

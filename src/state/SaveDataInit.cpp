@@ -3,6 +3,7 @@
 #include "platform/core/Fields.h"
 #include "platform/core/SceneManager.h"
 #include "state/GameFileManager.h"
+#include "state/GameVocabulary.h"
 #include "terminal/ConsoleEcho.h"
 
 namespace game {
@@ -22,7 +23,7 @@ platform::Ref<SaveDataInit>& instanceRef() {
 SaveDataInit* SaveDataInit::Instance() { return instanceRef().get(); }
 
 void SaveDataInit::Register(platform::TypeBuilder<SaveDataInit>& t) {
-  t.routine("LoadMainSceneRoutine", &SaveDataInit::LoadMainSceneRoutine);
+  t.routine(routine::LoadMainSceneRoutine, &SaveDataInit::LoadMainSceneRoutine);
 }
 
 void SaveDataInit::Fields(platform::FieldVisitor& v) {
@@ -48,14 +49,14 @@ void SaveDataInit::Awake() {
     hasSaveFile = false;
   }
   // With a local save this also bounds the wait for services that never answer.
-  reloadRoutine = StartRoutine("LoadMainSceneRoutine", fallbackDelay);
+  reloadRoutine = StartRoutine(routine::LoadMainSceneRoutine, fallbackDelay);
 }
 
 void SaveDataInit::Start() {
   platform::Ref<SaveDataInit> self(this);
   GameFileManager::Instance().Authenticate([self] {
     if (SaveDataInit* s = self.get(); s && s->hasSaveFile && s->gameObject().activeInHierarchy())
-      s->StartRoutine("LoadMainSceneRoutine", s->startDelay);
+      s->StartRoutine(routine::LoadMainSceneRoutine, s->startDelay);
   });
 }
 

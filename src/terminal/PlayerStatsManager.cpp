@@ -9,6 +9,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/tween/Tween.h"
 #include "state/GameDataScript.h"
+#include "state/GameVocabulary.h"
 #include "terminal/ConsoleEcho.h"
 #include "terminal/PauseGameTerminal.h"
 #include "weapons/WeaponDropsManager.h"
@@ -88,7 +89,7 @@ void PlayerStatsManager::ShowLimbLifeRestoreText(int limbIndex, int restoreValue
 }
 
 void PlayerStatsManager::Register(platform::TypeBuilder<PlayerStatsManager>& t) {
-  t.routine("SaveDataCommitRoutine", &PlayerStatsManager::SaveDataCommitRoutine);
+  t.routine(routine::SaveDataCommitRoutine, &PlayerStatsManager::SaveDataCommitRoutine);
 }
 
 void PlayerStatsManager::MainSaveGame(bool inCombatCheck) {
@@ -115,7 +116,7 @@ void PlayerStatsManager::MainSaveGame(bool inCombatCheck) {
   GameDataScript::SavePlayerDataCommit();
 }
 
-void PlayerStatsManager::SaveDataCommit() { StartRoutine("SaveDataCommitRoutine", 1.0f); }
+void PlayerStatsManager::SaveDataCommit() { StartRoutine(routine::SaveDataCommitRoutine, 1.0f); }
 
 platform::Routine PlayerStatsManager::SaveDataCommitRoutine(float delay) {
   PauseGameTerminal::ConsoleText("Saving...", GameDataScript::ConsoleDisplayType::SYSTEM);

@@ -33,7 +33,7 @@ const char* const kParts[4] = {"NAME", "TRFM", "AMMO", "LIFE"};
 }  // namespace
 
 void WeaponDropsManager::Register(TypeBuilder<WeaponDropsManager>& t) {
-  t.routine("LoadWeaponDropsRoutine", &WeaponDropsManager::LoadWeaponDropsRoutine);
+  t.routine(routine::LoadWeaponDropsRoutine, &WeaponDropsManager::LoadWeaponDropsRoutine);
 }
 
 void WeaponDropsManager::Start() { StartRoutine(LoadWeaponDropsRoutine(1)); }

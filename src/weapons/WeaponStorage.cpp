@@ -34,9 +34,9 @@ void setLayerTree(Transform& t, int layer) {
 
 void WeaponStorage::Register(TypeBuilder<WeaponStorage>& t) {
   t.handler(message::WeaponIsRemoved, &WeaponStorage::WeaponIsRemovedReciecer);
-  t.routine("UpdateStorageDelay", &WeaponStorage::UpdateStorageDelay);
-  t.routine("LoadInitialWeaponsDelay", &WeaponStorage::LoadInitialWeaponsDelay);
-  t.routine("EnableCollidersDelayRoutine", &WeaponStorage::EnableCollidersDelayRoutine);
+  t.routine(routine::UpdateStorageDelay, &WeaponStorage::UpdateStorageDelay);
+  t.routine(routine::LoadInitialWeaponsDelay, &WeaponStorage::LoadInitialWeaponsDelay);
+  t.routine(routine::EnableCollidersDelayRoutine, &WeaponStorage::EnableCollidersDelayRoutine);
 }
 
 void WeaponStorage::Awake() {

@@ -16,6 +16,7 @@
 #include "platform/math/Mathf.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
+#include "state/GameVocabulary.h"
 #include "weapons/WeaponAnimations.h"
 #include "weapons/WeaponDropsManager.h"
 #include "weapons/WeaponStorage.h"
@@ -35,10 +36,10 @@ WeaponDropsManager* dropsManager() { return FindObjectOfType<WeaponDropsManager>
 }  // namespace
 
 void WeaponType::Register(TypeBuilder<WeaponType>& t) {
-  t.routine("ShootGunInterval", &WeaponType::ShootGunInterval);
-  t.routine("GunShakeReset", &WeaponType::GunShakeReset);
-  t.routine("PlaySoundDelay", &WeaponType::PlaySoundDelay);
-  t.routine("AddToDropListForSavingRoutine", &WeaponType::AddToDropListForSavingRoutine);
+  t.routine(routine::ShootGunInterval, &WeaponType::ShootGunInterval);
+  t.routine(routine::GunShakeReset, &WeaponType::GunShakeReset);
+  t.routine(routine::PlaySoundDelay, &WeaponType::PlaySoundDelay);
+  t.routine(routine::AddToDropListForSavingRoutine, &WeaponType::AddToDropListForSavingRoutine);
 }
 
 void WeaponType::Awake() {

@@ -8,6 +8,7 @@
 #include "platform/render/Material.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/tween/Tween.h"
+#include "state/GameVocabulary.h"
 #include "world/DayNightCycle.h"
 
 namespace game {
@@ -18,8 +19,8 @@ HC_REGISTER_COMPONENT(NightEmission)
 // --- lamp groups ----------------------------------------------------------------
 
 void NightLight::Register(platform::TypeBuilder<NightLight>& t) {
-  t.routine("LightsOnDelay", &NightLight::LightsOnDelay);
-  t.routine("LightsOffDelay", &NightLight::LightsOffDelay);
+  t.routine(routine::LightsOnDelay, &NightLight::LightsOnDelay);
+  t.routine(routine::LightsOffDelay, &NightLight::LightsOffDelay);
 }
 
 void NightLight::Fields(platform::FieldVisitor& v) {
@@ -64,11 +65,11 @@ void NightLight::LateUpdate() {
     // Each decision replaces one still pending, so a late switch-on cannot
     // light the lamps after daybreak has switched them off.
     StopRoutine(pending_);
-    pending_ = StartRoutine("LightsOnDelay", SwitchDelay());
+    pending_ = StartRoutine(routine::LightsOnDelay, SwitchDelay());
     isLightsON = true;
   } else if (!cycle->isNightTime && isLightsON) {
     StopRoutine(pending_);
-    pending_ = StartRoutine("LightsOffDelay", SwitchDelay());
+    pending_ = StartRoutine(routine::LightsOffDelay, SwitchDelay());
     isLightsON = false;
   }
 }

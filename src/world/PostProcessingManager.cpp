@@ -6,13 +6,14 @@
 #include "platform/render/PostProcessVolume.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/tween/Tween.h"
+#include "state/GameVocabulary.h"
 
 namespace game {
 
 HC_REGISTER_COMPONENT(PostProcessingManager)
 
 void PostProcessingManager::Register(platform::TypeBuilder<PostProcessingManager>& t) {
-  t.routine("InitializeDelay", &PostProcessingManager::InitializeDelay);
+  t.routine(routine::InitializeDelay, &PostProcessingManager::InitializeDelay);
 }
 
 void PostProcessingManager::Fields(platform::FieldVisitor& v) {
@@ -40,7 +41,7 @@ void PostProcessingManager::Awake() {
   platform::Application::setTargetFrameRate(FPSLock30 && platform::Application::isEditor() ? 30 : 60);
 }
 
-void PostProcessingManager::Start() { StartRoutine("InitializeDelay", 0.3f); }
+void PostProcessingManager::Start() { StartRoutine(routine::InitializeDelay, 0.3f); }
 
 platform::Routine PostProcessingManager::InitializeDelay(float delay) {
   co_await platform::Wait(delay);

@@ -8,6 +8,8 @@
 #include <functional>
 #include <sstream>
 #include "app/Program.h"
+#include "support/GameTest.h"
+#include "support/ScratchFolder.h"
 
 namespace {
 
@@ -24,15 +26,8 @@ RunResult run(std::vector<std::string> args) {
   return {code, out.str(), err.str()};
 }
 
-class ProgramTest : public ::testing::Test {
+class ProgramTest : public testsupport::GameTest {
  protected:
-  void SetUp() override {
-    dir = fs::temp_directory_path() / ("hc-program-" + std::to_string(::getpid()) + "-" +
-                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-  }
-  void TearDown() override { fs::remove_all(dir); }
   std::vector<std::string> base() {
     return {"--data-dir", (dir / "data").string(), "--cloud-dir", (dir / "cloud").string(), "--seed", "1"};
   }
@@ -41,7 +36,8 @@ class ProgramTest : public ::testing::Test {
     fs::copy(HC_SOURCE_ASSETS, a, fs::copy_options::recursive);
     return a;
   }
-  fs::path dir;
+  testsupport::ScratchFolder scratch{"hc-program"};
+  fs::path dir = scratch.path();
 };
 
 TEST_F(ProgramTest, RunsTheBundledScenesAndDumpsState) {

@@ -9,6 +9,7 @@
 #include "platform/render/Material.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/Renderer.h"
+#include "support/GameTest.h"
 
 namespace {
 
@@ -21,7 +22,7 @@ std::vector<std::string> names(Renderer& r) {
   return out;
 }
 
-class DamagedFillColorTest : public ::testing::Test {
+class DamagedFillColorTest : public testsupport::GameTest {
  protected:
   void SetUp() override {
     RenderSystem::current().AddMaterial("Hull");

@@ -125,7 +125,7 @@ TEST_F(HumanoidLimbLivesTest, NanobotsRepairTheirLimbsBy15Every5Seconds) {
   EXPECT_EQ(LifeListText(lackOf()), "70,100,0,0,70,100");
 }
 
-TEST_F(HumanoidLimbLivesTest, LifeQueriesAndSetters) {
+TEST_F(HumanoidLimbLivesTest, LimbLivesAreReadAndSetByPartIdAndRepairsSkipDetachedLimbs) {
   EXPECT_EQ(body->GetLimbLifeValue("Model_P_00-legL"), 450);
   EXPECT_EQ(body->GetLimbLifeValue("nothing"), 0);
   EXPECT_FALSE(body->HasLimbDamage());

@@ -24,7 +24,7 @@ class LimbsCollectionTest : public BodyTest {
   LimbsCollection* catalogue = nullptr;
 };
 
-TEST_F(LimbsCollectionTest, PartIdsOfAModelSet) {
+TEST_F(LimbsCollectionTest, AModelSetFindsItsPartsBySlotAndByPartId) {
   CharacterMeshParts* set = catalogue->charLimbCollection[0].get();
   EXPECT_EQ(set->GetPartID(2), "Model_P_00-armL");
   EXPECT_FALSE(set->GetPartID(6).has_value());
@@ -33,7 +33,7 @@ TEST_F(LimbsCollectionTest, PartIdsOfAModelSet) {
   EXPECT_EQ(set->GetLimbPartObject("Model_P_00-legX"), nullptr);
 }
 
-TEST_F(LimbsCollectionTest, LookupsByPartId) {
+TEST_F(LimbsCollectionTest, TheCatalogueGivesLifeAndNameByPartIdAndNothingForUnknownParts) {
   int life = -1, max = -1;
   catalogue->GetLimbLifeValues("Model_P_02-torso", life, max);
   EXPECT_EQ(life, 700);

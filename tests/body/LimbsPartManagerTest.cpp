@@ -14,6 +14,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
 #include "state/GameDataScript.h"
+#include "support/TestScene.h"
 #include "terminal/PlayGameTerminal.h"
 #include "weapons/WeaponDropsManager.h"
 #include "weapons/WeaponType.h"
@@ -43,6 +44,14 @@ class LimbsPartManagerTest : public BodyTest {
     return limbs;
   }
   HumanoidDamageSys* bodyOf(LimbsPartManager* l) { return l->GetComponent<HumanoidDamageSys>(); }
+  // The title console, where the player's status lines go.
+  void makeTitleConsole() {
+    LoadResult r = testsupport::LoadObjects(
+        {testsupport::SceneObject("Title").With("TextLabel").With("PlayGameTerminal",
+                                                                   {{"consoleText", "Title#TextLabel"}})},
+        "title");
+    ASSERT_TRUE(r.ok) << r.error;
+  }
   static void store(const std::string& key, const std::string& value) {
     GameDataScript::playerData.SaveString(key, value);
   }
@@ -61,11 +70,7 @@ TEST_F(LimbsPartManagerTest, LoadsOnlyAfterItsStartDelay) {
 }
 
 TEST_F(LimbsPartManagerTest, PlayerLoadsDefaultLimbsFromAnEmptyStoreAndSavesThemBack) {
-  LoadResult r = LoadSceneText(
-      R"({"objects": [{"name": "Title", "components": [{"type": "TextLabel"},
-         {"type": "PlayGameTerminal", "consoleText": "Title#TextLabel"}]}]})",
-      "title");
-  ASSERT_TRUE(r.ok) << r.error;
+  ASSERT_NO_FATAL_FAILURE(makeTitleConsole());
   LimbsPartManager* limbs = spawn(Model::Player);
   engine->RunSeconds(2.5f);
   HumanoidDamageSys* body = bodyOf(limbs);
@@ -86,12 +91,8 @@ TEST_F(LimbsPartManagerTest, PlayerLoadsDefaultLimbsFromAnEmptyStoreAndSavesThem
   EXPECT_TRUE(Log::Contains("Player Body Saved"));
 }
 
-TEST_F(LimbsPartManagerTest, PlayerStatusLinesByLife) {
-  LoadResult r = LoadSceneText(
-      R"({"objects": [{"name": "Title", "components": [{"type": "TextLabel"},
-         {"type": "PlayGameTerminal", "consoleText": "Title#TextLabel"}]}]})",
-      "title");
-  ASSERT_TRUE(r.ok) << r.error;
+TEST_F(LimbsPartManagerTest, ThePlayersLimbStatusSaysMissingAtZeroAndCriticalAtLowLife) {
+  ASSERT_NO_FATAL_FAILURE(makeTitleConsole());
   LimbsPartManager* limbs = spawn(Model::Dummy);
   struct Case {
     int slot, life;

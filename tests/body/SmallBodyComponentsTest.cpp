@@ -45,7 +45,7 @@ class HitRagdollEnablerTest : public body_testing::BodyTest {
   HitRagdollEnabler* trigger = nullptr;
 };
 
-TEST_F(HitRagdollEnablerTest, ContactRulesByLayerAndTag) {
+TEST_F(HitRagdollEnablerTest, TouchedPartsAreHurtOrWokenByTheirLayerTagAndBodies) {
   struct Case {
     const char* what;
     std::string rootTag;

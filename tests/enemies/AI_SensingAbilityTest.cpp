@@ -5,7 +5,6 @@
 
 #include "body/BodyTestSupport.h"
 #include "body/HumanoidDamageSys.h"
-
 #include "body/LifeSys.h"
 #include "body/SoundBroadcastNotify.h"
 #include "enemies/AI_Animations.h"
@@ -18,7 +17,9 @@ namespace {
 using namespace platform;
 using namespace game;
 
-TEST(AI_SensingAbilityTest, HearingIsIgnoredWhileTheRobotCannotListen) {
+class AI_SensingAbilityTest : public testsupport::GameTest {};
+
+TEST_F(AI_SensingAbilityTest, HearingIsIgnoredWhileTheRobotCannotListen) {
   struct Case {
     const char* what;
     bool dead, pursuing, hit, hearingOff, disabled;

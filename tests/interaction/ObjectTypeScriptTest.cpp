@@ -11,13 +11,14 @@
 #include "platform/physics/Rigidbody.h"
 #include "state/GameDataScript.h"
 #include "state/GameVocabulary.h"
+#include "support/GameTest.h"
 
 namespace {
 
 using namespace platform;
 using game::ObjectTypeScript;
 
-class ObjectTypeScriptTest : public ::testing::Test {
+class ObjectTypeScriptTest : public testsupport::GameTest {
  protected:
   void TearDown() override { Time::setTimeScale(1); }
 

@@ -10,6 +10,8 @@
 #include <unistd.h>
 
 #include "app/Program.h"
+#include "support/GameTest.h"
+#include "support/ScratchFolder.h"
 #include "platform/base/StringUtil.h"
 #include "platform/core/ProjectSettings.h"
 #include "platform/services/Files.h"
@@ -26,13 +28,8 @@ struct Visit {
   std::vector<testsupport::Json> objects;  // paths repeat: loose weapons share their names
 };
 
-class ArmoryScenarioTest : public ::testing::Test {
+class ArmoryScenarioTest : public testsupport::GameTest {
  protected:
-  void SetUp() override {
-    dir = fs::temp_directory_path() / ("hc-armory-" + std::to_string(::getpid()));
-    fs::remove_all(dir);
-  }
-  void TearDown() override { fs::remove_all(dir); }
 
   Visit Play(const std::string& seconds) {
     std::ostringstream out, err;
@@ -84,7 +81,8 @@ class ArmoryScenarioTest : public ::testing::Test {
       if (std::abs(p[0] - x) < 0.05f && std::abs(p[2] - z) < 0.05f) return true;
     return false;
   }
-  fs::path dir;
+  testsupport::ScratchFolder scratch{"hc-armory", false};
+  fs::path dir = scratch.path();
 };
 
 const char* kRack = "Area_Armory/WeaponStorage_Armory01";

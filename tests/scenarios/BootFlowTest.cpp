@@ -71,7 +71,7 @@ class BootFlowTest : public StateTest {
   }
 };
 
-TEST_F(BootFlowTest, ReturningPlayerInSync) {
+TEST_F(BootFlowTest, AReturningPlayerWhoseCopiesAgreeStartsASecondAfterSignInWithTheLocalSave) {
   localSave("local", "05/10/2026 11:00:00");
   cloudSave("05/10/2026 11:00:02");
   useCloud();
@@ -183,7 +183,7 @@ TEST_F(BootFlowTest, ASignInThatNeverAnswersIsBoundedWithALocalSave) {
   EXPECT_EQ(GameDataScript::playerData.GetString("Marker"), "local");
 }
 
-TEST_F(BootFlowTest, CorruptSaveWithAGoodBackup1) {
+TEST_F(BootFlowTest, ADamagedSaveIsKeptAsideAndTheFirstGoodBackupLoads) {
   writeFile(files().GetMainSaveFile(), "damaged");
   writeFile(files().GetBackUpFile(0), "damaged");
   writeFile(files().GetBackUpFile(1), encrypted("Marker|backup1\nTimeSaved|05/10/2026 11:00:00"));

@@ -8,13 +8,14 @@
 #include <fstream>
 #include <sstream>
 #include "app/Program.h"
+#include "support/GameTest.h"
 #include "support/Json.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-class EngineDemoScenario : public ::testing::Test {
+class EngineDemoScenario : public testsupport::GameTest {
  protected:
   static void SetUpTestSuite() {
     fs::path dir = fs::temp_directory_path() / ("hc-demo-" + std::to_string(::getpid()));

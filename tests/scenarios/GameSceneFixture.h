@@ -6,28 +6,22 @@
 #include <filesystem>
 #include <memory>
 #include <string>
-#include <unistd.h>
 
 #include "platform/core/Application.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/ProjectSettings.h"
 #include "platform/data/SceneData.h"
-#include "state/GameStateReset.h"
+#include "support/GameTest.h"
+#include "support/ScratchFolder.h"
 
 namespace testing_scenarios {
 
-class GameSceneTest : public ::testing::Test {
+class GameSceneTest : public testsupport::GameTest {
  protected:
-  explicit GameSceneTest(std::string folder) : folder_(std::move(folder)) {}
+  explicit GameSceneTest(const std::string& folder) : scratch(folder), dir(scratch.path()) {}
   void SetUp() override {
-    dir = std::filesystem::temp_directory_path() / (folder_ + "-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    savedData = platform::Application::persistentDataPath();
     platform::Application::setPersistentDataPath(dir.string());
-    platform::Application::setAssetsPath(HC_SOURCE_ASSETS);
-    game::ResetGameState();
     std::string error;
     ASSERT_TRUE(platform::LoadProjectFile(std::string(HC_SOURCE_ASSETS) + "/project.json", error)) << error;
     platform::ProjectSettings::current().settings["cloudDir"] = (dir / "cloud").string();
@@ -35,19 +29,11 @@ class GameSceneTest : public ::testing::Test {
     platform::InstallSceneBuilder(*engine);
     platform::Log::Clear();
   }
-  void TearDown() override {
-    engine.reset();
-    game::ResetGameState();
-    platform::Application::setPersistentDataPath(savedData);
-    std::filesystem::remove_all(dir);
-  }
+  void TearDown() override { engine.reset(); }
 
+  testsupport::ScratchFolder scratch;
   std::filesystem::path dir;
-  std::string savedData;
   std::unique_ptr<platform::Engine> engine;
-
- private:
-  std::string folder_;
 };
 
 }  // namespace testing_scenarios

@@ -9,19 +9,15 @@
 #include <unistd.h>
 
 #include "app/Program.h"
+#include "support/GameTest.h"
+#include "support/ScratchFolder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-class ProgramBootTest : public ::testing::Test {
+class ProgramBootTest : public testsupport::GameTest {
  protected:
-  void SetUp() override {
-    dir = fs::temp_directory_path() / ("hc-boot-" + std::to_string(::getpid()) + "-" +
-                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir);
-  }
-  void TearDown() override { fs::remove_all(dir); }
   std::string run(std::vector<std::string> extra = {}) {
     std::vector<std::string> args = {"--data-dir", (dir / "data").string(), "--cloud-dir", (dir / "cloud").string(),
                                      "--seed", "1", "--seconds", "15"};
@@ -31,10 +27,11 @@ class ProgramBootTest : public ::testing::Test {
     return out.str() + err.str();
   }
   static bool has(const std::string& out, const std::string& text) { return out.find(text) != std::string::npos; }
-  fs::path dir;
+  testsupport::ScratchFolder scratch{"hc-boot", false};
+  fs::path dir = scratch.path();
 };
 
-TEST_F(ProgramBootTest, FirstBootThenReturningThenDamagedSave) {
+TEST_F(ProgramBootTest, AFirstBootMakesTheSavesTheNextSyncsAndADamagedSaveComesBackFromItsBackup) {
   std::string first = run();
   EXPECT_TRUE(has(first, "[boot] >>> Initializing First Boot...\t[0]")) << first;
   EXPECT_TRUE(has(first, "[boot] >>> Creating Cloud Save...\t\t[0]")) << first;

@@ -13,6 +13,8 @@
 #include <unistd.h>
 
 #include "app/Program.h"
+#include "support/GameTest.h"
+#include "support/ScratchFolder.h"
 
 namespace {
 
@@ -39,15 +41,8 @@ std::map<std::string, std::string> snapshot(const fs::path& folder) {
   return files;
 }
 
-class SaveKeepingScenarioTest : public ::testing::Test {
+class SaveKeepingScenarioTest : public testsupport::GameTest {
  protected:
-  void SetUp() override {
-    dir = fs::temp_directory_path() / ("hc-keep-" + std::to_string(::getpid()) + "-" +
-                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir);
-    data = dir / "data";
-  }
-  void TearDown() override { fs::remove_all(dir); }
 
   std::string run(const std::string& phrase, const std::string& cloud, std::vector<std::string> extra = {}) {
     std::vector<std::string> args = {"--data-dir", data.string(), "--cloud-dir", (dir / cloud).string(), "--seed", "1",
@@ -75,7 +70,9 @@ class SaveKeepingScenarioTest : public ::testing::Test {
   fs::path save() const { return data / "qzvt_00.sav"; }
   fs::path backup(int i) const { return data / ("qzvt_" + std::to_string(i) + ".bkp"); }
 
-  fs::path dir, data;
+  testsupport::ScratchFolder scratch{"hc-keep", false};
+  fs::path dir = scratch.path();
+  fs::path data = dir / "data";
 };
 
 TEST_F(SaveKeepingScenarioTest, RunsWithAnotherPassPhraseLoseNothing) {

@@ -9,6 +9,8 @@
 #include <unistd.h>
 
 #include "app/Program.h"
+#include "support/GameTest.h"
+#include "support/ScratchFolder.h"
 #include "body/A_HitCollissions.h"
 #include "body/HumanoidDamageSys.h"
 #include "body/LifeSys.h"
@@ -27,15 +29,10 @@ using namespace platform;
 using namespace game;
 namespace fs = std::filesystem;
 
-class WeaponRigScenarioTest : public ::testing::Test {
+class WeaponRigScenarioTest : public testsupport::GameTest {
  protected:
-  void SetUp() override {
-    dir = fs::temp_directory_path() / ("hc-weapon-rig-" + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-  }
-  void TearDown() override { fs::remove_all(dir); }
-  fs::path dir;
+  testsupport::ScratchFolder scratch{"hc-weapon-rig"};
+  fs::path dir = scratch.path();
 };
 
 // Hit sounds logged at the target's front (it stands at x 80, z 10, facing the rig).
@@ -79,10 +76,7 @@ TEST_F(WeaponRigScenarioTest, TheProgramLogsTheRigsShotsHittingTheEnemy) {
 }
 
 TEST_F(WeaponRigScenarioTest, TheRigShootsOffALimbAndThenKillsTheBody) {
-  std::string savedData = Application::persistentDataPath();
   Application::setPersistentDataPath(dir.string());
-  Application::setAssetsPath(HC_SOURCE_ASSETS);
-  ResetGameState();
   std::string error;
   ASSERT_TRUE(LoadProjectFile(std::string(HC_SOURCE_ASSETS) + "/project.json", error)) << error;
   {
@@ -127,8 +121,6 @@ TEST_F(WeaponRigScenarioTest, TheRigShootsOffALimbAndThenKillsTheBody) {
     auto* other = GameObject::Find("EnemyRobot01")->GetComponent<HumanoidDamageSys>();
     EXPECT_EQ(other->colliderTorso->lifeValue, other->colliderTorso->maxLifeValue);
   }
-  ResetGameState();
-  Application::setPersistentDataPath(savedData);
 }
 
 }  // namespace

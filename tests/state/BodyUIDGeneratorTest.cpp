@@ -6,7 +6,7 @@
 
 namespace {
 
-TEST(BodyUIDGeneratorTest, IdsAndNames) {
+TEST(BodyUIDGeneratorTest, IdsCountUpByNamePrefixAndTakeThePlaceOfTheCopyNumberInTheName) {
   platform::Engine engine;
   game::BodyUIDGenerator gen;
   struct Case {

@@ -48,7 +48,7 @@ class CloudSyncTest : public StateTest {
   }
 };
 
-TEST_F(CloudSyncTest, DecisionBySaveTime) {
+TEST_F(CloudSyncTest, ACloudCopyMoreThanThreeSecondsNewerLoadsAndOtherwiseTheLocalSaveStays) {
   struct Case {
     const char* cloudTime;
     const char* titleLine;
@@ -278,7 +278,7 @@ TEST_F(CloudSyncTest, CloudDataThatDoesNotDecryptIsAFailedLoadAndIsNeverOverwrit
   }
 }
 
-TEST_F(CloudSyncTest, DeleteCloudSave) {
+TEST_F(CloudSyncTest, DeletingTheCloudSaveReportsSuccessOrFailureAndTheEditorNeverDeletes) {
   cloudSave("Hollow Circuit = 01/01/2020 00:00:00");
   authenticate();
   platform::Log::Clear();
@@ -298,7 +298,7 @@ TEST_F(CloudSyncTest, DeleteCloudSave) {
   EXPECT_EQ(account.opens, 3);  // two deletes and the boot open; none in the editor
 }
 
-TEST_F(CloudSyncTest, AchievementsAndLeaderboards) {
+TEST_F(CloudSyncTest, AchievementsAndScoresReachTheAccountOnlyWhenSignedInWithScoresInHundredths) {
   files().UnlockAchievement("ach1");
   files().PostToLeaderboard("board", 5);
   EXPECT_TRUE(platform::Log::Contains("Not reporting score, auth = False scoreTime5 <= 0"));

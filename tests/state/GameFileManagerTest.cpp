@@ -54,7 +54,7 @@ TEST_F(GameFileManagerTest, PathsAreInTheDataFolder) {
   EXPECT_EQ(files().keyWord, testing_state::kKeyWord);
 }
 
-TEST_F(GameFileManagerTest, RotationAfterThreeSavesFromNoFiles) {
+TEST_F(GameFileManagerTest, ThreeSavesFillTheBackupsNewestFirst) {
   saveStore("first");
   EXPECT_TRUE(exists(backup(0)));
   EXPECT_FALSE(exists(backup(1)));
@@ -77,7 +77,7 @@ TEST_F(GameFileManagerTest, SaveFileIsOneBase64Line) {
   EXPECT_TRUE(platform::base::Base64Decode(content));
 }
 
-TEST_F(GameFileManagerTest, CorruptionTest) {
+TEST_F(GameFileManagerTest, OnlyAFileThatDecryptsToValidTextUnderThePassPhraseIsSound) {
   struct Case {
     const char* what;
     std::string content;
@@ -97,7 +97,7 @@ TEST_F(GameFileManagerTest, CorruptionTest) {
   EXPECT_FALSE(files().CheckFileNotCorrupt(dir.string() + "/missing.sav"));
 }
 
-TEST_F(GameFileManagerTest, CorruptSaveAndBackup0RestoreBackup1) {
+TEST_F(GameFileManagerTest, ADamagedSaveAndFirstBackupAreMendedFromTheSecondBackup) {
   makeConsoles();
   setNow(2026, 3, 4, 5, 6, 7);
   writeFile(save(), "damaged");
@@ -180,7 +180,7 @@ TEST_F(GameFileManagerTest, AKeptSaveIsRestoredWhenNothingElseOpens) {
   EXPECT_EQ(title.back(), "[SYS] Backup Loaded...");
 }
 
-TEST_F(GameFileManagerTest, LoadGameFromFile) {
+TEST_F(GameFileManagerTest, AFileLoadsOnceUntilResetAndACorruptOrMissingFileLeavesTheStore) {
   makeConsoles();
   writeFile(save(), encrypted("A|1\nTimeSaved|02/03/2026 10:00:00"));
   files().LoadGameFromFile();
@@ -215,7 +215,7 @@ TEST_F(GameFileManagerTest, LoadGameDataChecksRestoresAndLoads) {
   EXPECT_EQ(GameDataScript::playerData.GetString("A"), "backup");
 }
 
-TEST_F(GameFileManagerTest, LoadGameFromData) {
+TEST_F(GameFileManagerTest, CloudBytesLoadTheStoreAndJunkBytesLeaveIt) {
   std::string text = encrypted("A|cloud");
   files().LoadGameFromData(GameDataScript::GetByteArray(text));
   EXPECT_EQ(GameDataScript::playerData.GetString("A"), "cloud");
@@ -379,7 +379,7 @@ TEST_F(GameFileManagerTest, DeletingFilesReportsHalfASecondLater) {
   EXPECT_EQ(consoleLines("mini"), (std::vector<std::string>{"0 Backup Deleted!", ">>> "}));
 }
 
-TEST_F(GameFileManagerTest, UncalledHelpers) {
+TEST_F(GameFileManagerTest, ABlankSaveIsEmptyAndABackupCopyCarriesItsDigest) {
   EXPECT_TRUE(files().CreateBlankSaveFile());
   EXPECT_EQ(readFile(save()), "");
   EXPECT_FALSE(files().CreateLocalSaveBackup(dir.string() + "/none", backup(0)));

@@ -8,11 +8,12 @@
 #include "platform/core/ProjectSettings.h"
 #include "platform/data/SceneData.h"
 #include "state/GameVocabulary.h"
+#include "support/GameTest.h"
 
 namespace game {
 namespace {
 
-class GameVocabularyTest : public ::testing::Test {
+class GameVocabularyTest : public testsupport::GameTest {
  protected:
   void SetUp() override {
     std::string error;

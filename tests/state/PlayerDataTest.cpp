@@ -32,7 +32,7 @@ TEST(PlayerDataTest, RemovalAndReadsOfRemovedKeys) {
   EXPECT_EQ(store.GetString("k", "dflt"), "dflt");  // keys are case-sensitive
 }
 
-TEST(PlayerDataTest, StoreTextWriting) {
+TEST(PlayerDataTest, TheStoreIsWrittenAsKeyBarValueLinesInSaveOrder) {
   PlayerData store;
   EXPECT_EQ(store.GetAllDataString(), "");
   store.SaveString("TimeSaved", "01/01/0001 00:00:00");
@@ -45,7 +45,7 @@ TEST(PlayerDataTest, StoreTextWriting) {
   EXPECT_EQ(std::string(bytes.begin(), bytes.end()), store.GetAllDataString());
 }
 
-TEST(PlayerDataTest, StoreTextParsing) {
+TEST(PlayerDataTest, LoadingReplacesTheStoreWithEveryLineThatHoldsABar) {
   struct Case {
     const char* text;
     std::vector<std::pair<std::string, std::string>> entries;
@@ -94,7 +94,7 @@ TEST(PlayerDataTest, TextRoundTripKeepsOrderAndValues) {
   EXPECT_EQ(back.GetString("KEY-49"), "v343");
 }
 
-TEST(PlayerDataTest, SaveItemText) {
+TEST(PlayerDataTest, AnItemPrintsItsIdKeyAndData) {
   game::SaveItem item{"K", "V"};
   EXPECT_EQ(item.ToString(), "UID: 0   Key: K   Data: V");
 }

@@ -132,7 +132,7 @@ TEST_F(SaveKeysTest, EachWriterStoresUnderItsOwnKeyAndRemoversDropIt) {
   EXPECT_EQ(GameDataScript::GetBodyStartPose("B1"), -1);
 }
 
-TEST_F(SaveKeysTest, LifeListsAndTheTorsoRule) {
+TEST_F(SaveKeysTest, APlayersSpentTorsoIsSavedAtOneHundredAndOtherListsAsGiven) {
   std::vector<int> zeros(6, 0);
   GameDataScript::SavePlayerLife(zeros);
   EXPECT_EQ(GameDataScript::playerData.GetString("PlayerLife"), "0,100,0,0,0,0");
@@ -163,14 +163,14 @@ TEST_F(SaveKeysTest, RemoveAllBodyDataKeepsThePose) {
   EXPECT_EQ(GameDataScript::GetBodyStartPose("B1"), 2);
 }
 
-TEST_F(SaveKeysTest, TransformTextWriting) {
+TEST_F(SaveKeysTest, ATransformIsWrittenAsPositionPlusRotationWithTheAskedDecimals) {
   EXPECT_EQ(GameDataScript::TransformToString(Vector3{12.5f, 0.25f, -3}, Quaternion::identity()),
             "(12.500, 0.250, -3.000)+(0.000, 0.000, 0.000, 1.000)");
   EXPECT_EQ(GameDataScript::TransformToString(Vector3{-0.0001f, 1.23456f, 2}, Quaternion{0.1f, -0.2f, 0.3f, 0.9f}, 2, 5),
             "(0.00, 1.23, 2.00)+(0.10000, -0.20000, 0.30000, 0.90000)");
 }
 
-TEST_F(SaveKeysTest, TransformTextParsing) {
+TEST_F(SaveKeysTest, TransformTextsReadWhatTheyCanAndDefaultTheRest) {
   struct Case {
     const char* text;
     Vector3 position;
@@ -217,7 +217,7 @@ TEST_F(SaveKeysTest, TransformRoundTripAndTheZeroPosition) {
   EXPECT_FALSE(GameDataScript::IsZeroPosition(Vector3{0.00002f, 0, 0}));
 }
 
-TEST_F(SaveKeysTest, DateAndSpanTexts) {
+TEST_F(SaveKeysTest, SaveTimeAndPlaytimeRoundTripAndBadTextsReadAsZero) {
   auto t = platform::base::DateTime::FromParts(2026, 3, 7, 14, 5, 9);
   GameDataScript::SetSavedTimeStamp(*t);
   EXPECT_EQ(GameDataScript::playerData.GetString("TimeSaved"), "03/07/2026 14:05:09");

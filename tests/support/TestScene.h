@@ -1,5 +1,6 @@
 // Scene files built in code for tests, in place of JSON pasted together from
-// strings: objects with a name, layer, tag, position, components and children.
+// strings: objects with a name, layer, tag, position, scale, active flag,
+// components and children.
 //
 //   LoadResult r = LoadObjects({SceneObject("Crate").Layer(16).At(0, 1, 0)
 //                                   .With("BoxCollider", {{"size", {1, 1, 1}}})}, "crate");
@@ -27,6 +28,15 @@ class SceneObject {
   }
   SceneObject& At(float x, float y, float z) {
     json_["position"] = {x, y, z};
+    return *this;
+  }
+  SceneObject& Scale(float x, float y, float z) {
+    json_["scale"] = {x, y, z};
+    return *this;
+  }
+  // Built inactive (or active) in the scene.
+  SceneObject& Active(bool active) {
+    json_["active"] = active;
     return *this;
   }
   // A component of `type` with the given field values.

@@ -51,7 +51,7 @@ TEST_F(ConsoleSinkTest, TitleConsoleStartsWithTheBannerAndSpacesTheFirstMessage)
   EXPECT_EQ(PlayGameTerminal::sharedConsoleString, title());
 }
 
-TEST_F(ConsoleSinkTest, PrefixesByDisplayType) {
+TEST_F(ConsoleSinkTest, EachDisplayTypeGetsItsPrefixOnALineOfItsOwn) {
   GameDataScript::sudoUser = "ann";
   struct Case {
     int type;
@@ -67,7 +67,7 @@ TEST_F(ConsoleSinkTest, PrefixesByDisplayType) {
   }
 }
 
-TEST_F(ConsoleSinkTest, LengthBound) {
+TEST_F(ConsoleSinkTest, PastTwentyFourLinesEachMessageDropsTheFirstLineBelowTheLogo) {
   EXPECT_EQ(PlayGameTerminal::LimitConsoleTextWithLogo(lines(24)), lines(24));
   EXPECT_EQ(PlayGameTerminal::LimitConsoleTextWithLogo(lines(23) + "\n"), lines(23) + "\n");  // 24 parts, kept whole
   std::string cut25 = PlayGameTerminal::LimitConsoleTextWithLogo(lines(25));
@@ -89,7 +89,7 @@ TEST_F(ConsoleSinkTest, PauseAppendsBoundTheBannerFromTheSeventhLine) {
   EXPECT_EQ(pause(), before + " no break");
 }
 
-TEST_F(ConsoleSinkTest, MiniTerminalPrompt) {
+TEST_F(ConsoleSinkTest, AMiniTerminalMessageTakesALineOfItsOwnAndEndsWithThePrompt) {
   mini() = "\n>>> ";
   PlayerStatsManager::ConsoleText("Cloud Synced");
   EXPECT_EQ(mini(), "\n>>> \nCloud Synced\n>>> ");

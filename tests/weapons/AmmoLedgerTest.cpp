@@ -11,6 +11,7 @@
 #include "platform/data/SceneData.h"
 #include "state/GameDataScript.h"
 #include "state/GameStateReset.h"
+#include "support/GameTest.h"
 #include "weapons/AmmoStorage.h"
 #include "weapons/WeaponsAmmo.h"
 
@@ -65,7 +66,7 @@ TEST(WeaponsAmmoTest, StoreAndTakeKeepCountsWithinCapacity) {
   EXPECT_TRUE(a.IsAmmoFull("PlasmaPack"));
 }
 
-TEST(WeaponsAmmoTest, CapacityTables) {
+TEST(WeaponsAmmoTest, MaximaComeFromTheDefaultsTheSupplyBoxOrALevelAndUnknownLevelsUseTheFallback) {
   WeaponsAmmo fresh;
   EXPECT_EQ(fresh.GetMaxAmmo("22E"), 400);
   EXPECT_EQ(fresh.GetMaxAmmo("PlasmaPack"), 7);
@@ -109,13 +110,9 @@ TEST(WeaponsAmmoTest, ReadingACountStringAddsEachItemInAnyOrderAndSkipsMalformed
   }
 }
 
-class AmmoStorageTest : public ::testing::Test {
+class AmmoStorageTest : public testsupport::GameTest {
  protected:
-  void SetUp() override {
-    game::ResetGameState();
-    Log::Clear();
-  }
-  void TearDown() override { game::ResetGameState(); }
+  void SetUp() override { Log::Clear(); }
 
   // A supply box with a magazine per listed code and a take-all item.
   AmmoStorage& Box(bool saved, const std::string& defaultValue = "") {

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "enemies/AI_MainControl.h"
 #include "platform/core/Fields.h"
 #include "platform/core/GameObject.h"
@@ -11,6 +14,8 @@
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "platform/physics/Collider.h"
+#include "state/GameVocabulary.h"
+#include "support/TestScene.h"
 #include "world/WorldFixture.h"
 
 namespace probe {
@@ -52,31 +57,41 @@ using game::GameDataScript;
 using game::IndoorEnvironment;
 using game::OutdoorEnableTriggers;
 using probe::RobotProbe;
+using testsupport::Json;
+using testsupport::LoadObjects;
+using testsupport::SceneObject;
 
 // A building (or, with `outdoor`, a zone) 10 m wide at x = 20 with a lamp, an
 // object and two robots (one neutral), and a body that can walk in.
-std::string AreaJson(bool outdoor) {
-  std::string type = outdoor ? "OutdoorEnableTriggers" : "IndoorEnvironment";
-  std::string objects = outdoor ? R"("areaObjects": ["Area/Console"])"
-                                : R"("indoorLights": ["Area/Lamp"], "childOBjects": ["Area/Console"], "isPitchBlack": true)";
-  return R"({"objects": [
-    {"name": "Area", "position": [20, 1, 0], "components": [
-       {"type": "BoxCollider", "isTrigger": true, "size": [10, 4, 10]},
-       {"type": ")" + type + R"(", "aiRobots": ["Robot#AI_MainControl", "Neutral#AI_MainControl"], )" + objects + R"(}],
-     "children": [{"name": "Lamp"}, {"name": "Console"}]},
-    {"name": "Robot", "tag": "EnemyBot", "position": [20, 0, 2], "components": [{"type": "AI_MainControl"}, {"type": "RobotProbe"}]},
-    {"name": "Neutral", "tag": "NeutralTag", "position": [20, 0, -2], "components": [{"type": "AI_MainControl"}, {"type": "RobotProbe", "sensing": false}]},
-    {"name": "Player", "layer": 8, "position": [0, 0, 0], "children": [
-       {"name": "ColliderTorso", "layer": 8, "position": [0, 1, 0], "components": [
-          {"type": "BoxCollider", "size": [0.5, 0.5, 0.5]}, {"type": "A_HitCollissions"}]}]}
-  ]})";
+std::vector<SceneObject> AreaScene(bool outdoor) {
+  Json area = outdoor ? Json{{"areaObjects", {"Area/Console"}}}
+                      : Json{{"indoorLights", {"Area/Lamp"}}, {"childOBjects", {"Area/Console"}}, {"isPitchBlack", true}};
+  area["aiRobots"] = {"Robot#AI_MainControl", "Neutral#AI_MainControl"};
+  return {SceneObject("Area")
+              .At(20, 1, 0)
+              .With("BoxCollider", {{"isTrigger", true}, {"size", {10, 4, 10}}})
+              .With(outdoor ? "OutdoorEnableTriggers" : "IndoorEnvironment", area)
+              .Child(SceneObject("Lamp"))
+              .Child(SceneObject("Console")),
+          SceneObject("Robot").Tag(game::tag::EnemyBot).At(20, 0, 2).With("AI_MainControl").With("RobotProbe"),
+          SceneObject("Neutral")
+              .Tag(game::tag::NeutralTag)
+              .At(20, 0, -2)
+              .With("AI_MainControl")
+              .With("RobotProbe", {{"sensing", false}}),
+          SceneObject("Player").Layer(game::layer::PlayerBody).At(0, 0, 0).Child(
+              SceneObject("ColliderTorso")
+                  .Layer(game::layer::PlayerBody)
+                  .At(0, 1, 0)
+                  .With("BoxCollider", {{"size", {0.5, 0.5, 0.5}}})
+                  .With("A_HitCollissions"))};
 }
 
 class AreaTriggersTest : public testing_world::WorldTest {
  protected:
   void load(bool outdoor, const char* env = "1,12") {
     ASSERT_NE(loadCycle(env), nullptr);
-    LoadResult r = LoadSceneText(AreaJson(outdoor), "area");
+    LoadResult r = LoadObjects(AreaScene(outdoor), "area");
     ASSERT_TRUE(r.ok) << r.error;
     area = r.roots[0]->GetComponent<AreaTrigger>();
     robot = r.roots[1];
@@ -240,13 +255,17 @@ TEST_F(AreaTriggersTest, ADestroyedRobotIsSkipped) {
 }
 
 TEST_F(AreaTriggersTest, AVehicleInteriorHidesTheOutside) {
-  LoadResult r = LoadSceneText(R"({"objects": [
-    {"name": "Cabin", "position": [0, 1, 0], "components": [{"type": "BoxCollider", "isTrigger": true, "size": [4, 4, 4]},
-       {"type": "OutsideObjectsDisabler", "outsideColliders": ["Wall#BoxCollider"], "outsideObjects": ["Tree"]}]},
-    {"name": "Wall", "position": [30, 0, 0], "components": [{"type": "BoxCollider"}]},
-    {"name": "Tree", "position": [40, 0, 0]},
-    {"name": "ColliderTorso", "layer": 8, "position": [10, 1, 0], "components": [{"type": "BoxCollider", "size": [0.5, 0.5, 0.5]}]}
-  ]})", "cabin");
+  LoadResult r = LoadObjects(
+      {SceneObject("Cabin")
+           .At(0, 1, 0)
+           .With("BoxCollider", {{"isTrigger", true}, {"size", {4, 4, 4}}})
+           .With("OutsideObjectsDisabler", {{"outsideColliders", {"Wall#BoxCollider"}}, {"outsideObjects", {"Tree"}}}),
+       SceneObject("Wall").At(30, 0, 0).With("BoxCollider"), SceneObject("Tree").At(40, 0, 0),
+       SceneObject("ColliderTorso")
+           .Layer(game::layer::PlayerBody)
+           .At(10, 1, 0)
+           .With("BoxCollider", {{"size", {0.5, 0.5, 0.5}}})},
+      "cabin");
   ASSERT_TRUE(r.ok) << r.error;
   GameObject* torso = r.roots[3];
   torso->transform().setPosition({0, 1, 0});

@@ -8,27 +8,26 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
+#include "support/GameTest.h"
 
 namespace {
 
 using namespace platform;
 using namespace game;
 
-class AudioToolsTest : public ::testing::Test {
+class AudioToolsTest : public testsupport::GameTest {
  protected:
   void SetUp() override {
-    Log::Clear();
     GameObject& l = engine.CreateObject("Listener");
     AudioTools::SetListenerPosition(&l.transform());
   }
-  void TearDown() override { AudioTools::SetListenerPosition(nullptr); }
   Engine engine;
 };
 
 TEST_F(AudioToolsTest, DistanceGivesDelayAndPitch) {
   struct Case {
     float distance, delay, pitch, distancePitch;
-  } cases[] = {{0, 0, 1, 1}, {35, 0.1f, 0.9f, 1 - 35.0f / 300}, {150, 150.0f / 350, 1 - 150.0f / 350, 0.5f},
+  } cases[] = {{0, 0, 1, 1}, {35, 0.1f, 0.9f, 0.8833333f}, {150, 0.4285714f, 0.5714286f, 0.5f},
                {315, 0.9f, 0.1f, 0.1f}, {3000, 7, 0.1f, 0.1f}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.distance);
@@ -48,7 +47,7 @@ TEST_F(AudioToolsTest, WithoutAListenerAnErrorIsLogged) {
   EXPECT_EQ(Log::Count(LogLevel::Error), 1);
 }
 
-TEST_F(AudioToolsTest, SurfacePitches) {
+TEST_F(AudioToolsTest, SofterSurfacesLowerThePitch) {
   EXPECT_FLOAT_EQ(AudioTools::GetSoundPitchBasedOnSurfaceType(0), 0.4f);
   EXPECT_FLOAT_EQ(AudioTools::GetSoundPitchBasedOnSurfaceType(1), 0.6f);
   EXPECT_FLOAT_EQ(AudioTools::GetSoundPitchBasedOnSurfaceType(2), 1);

@@ -55,10 +55,10 @@ TEST_F(DayNightCycleTest, NightIsAfterEighteenAndBeforeSix) {
 TEST_F(DayNightCycleTest, ClockRunsAnHourPerTimeScaleAndWrapsAtMidnight) {
   DayNightCycle* cycle = loadCycle("1,23.995");
   ASSERT_NE(cycle, nullptr);
-  engine->Frame();  // 1/60 s at 2 s an hour
-  EXPECT_NEAR(cycle->timeOfDay, 23.995f + 1.0f / 120 - 24, 1e-4);
+  engine->Frame();  // 1/60 s at 2 s an hour: 1/120 h, past midnight
+  EXPECT_NEAR(cycle->timeOfDay, 0.00333f, 1e-4);
   engine->RunSeconds(2);
-  EXPECT_NEAR(cycle->timeOfDay, 1.0f + 1.0f / 120 - 0.005f, 1e-3);
+  EXPECT_NEAR(cycle->timeOfDay, 1.00333f, 1e-3);  // one hour on
   // The pivot carries the sun round once a day.
   Transform* pivot = sun()->transform().parent();
   EXPECT_NEAR(pivot->localEulerAngles().y, 88, 1e-2);
@@ -134,18 +134,18 @@ TEST_F(DayNightCycleTest, VignetteAndBloomTargetsFollowTheDayFraction) {
   EXPECT_FLOAT_EQ(cycle->bloomIntensityOutdoors, 3.5f);
 }
 
-TEST_F(DayNightCycleTest, AreaTemperatureRules) {
+TEST_F(DayNightCycleTest, TemperatureFollowsTheSunUnlessAMildNightOrAColdDayHolds) {
   DayNightCycle::AreaWeatherSettings a;  // 90 by day, -17 by night
   EXPECT_FLOAT_EQ(a.CalculateSimTemperature(0, 0), -17);
   EXPECT_FLOAT_EQ(a.CalculateSimTemperature(1, 1), 90);
-  EXPECT_FLOAT_EQ(a.CalculateSimTemperature(0.5f, 0.1f), -17 + 0.5f * 107);
+  EXPECT_NEAR(a.CalculateSimTemperature(0.5f, 0.1f), 36.5f, 1e-4f);  // halfway from -17 to 90
   a.temperatureNight = 3;  // a mild night holds while the sun is weak
   EXPECT_FLOAT_EQ(a.CalculateSimTemperature(0.5f, 0.1f), 3);
-  EXPECT_FLOAT_EQ(a.CalculateSimTemperature(0.5f, 0.5f), 3 + 0.5f * 87);
+  EXPECT_NEAR(a.CalculateSimTemperature(0.5f, 0.5f), 46.5f, 1e-4f);  // halfway from 3 to 90
   a.temperatureNight = -30;
   a.temperatureDay = 0.5f;  // a cold day holds while the sun is strong
   EXPECT_FLOAT_EQ(a.CalculateSimTemperature(0.8f, 0.95f), 0.5f);
-  EXPECT_FLOAT_EQ(a.CalculateSimTemperature(0.8f, 0.5f), -30 + 0.8f * 30.5f);
+  EXPECT_NEAR(a.CalculateSimTemperature(0.8f, 0.5f), -5.6f, 1e-4f);  // 0.8 of the way from -30 to 0.5
 }
 
 // Area 2 is 5 degrees day and night, so only the hazard moves the temperature.
@@ -232,9 +232,7 @@ TEST_F(DayNightCycleTest, TheHeadlessFogSurvivesTheOutdoorStepAndTheRelight) {
 }
 
 TEST_F(DayNightCycleTest, ATimeScaleOfZeroIsRefusedAndTheDefaultUsed) {
-  std::string json = testing_world::kCycleJson;
-  json.replace(json.find("\"mainPPVolume\""), 0, "\"timeScale\": 0, ");
-  DayNightCycle* cycle = loadCycle("1,6", json.c_str());
+  DayNightCycle* cycle = loadCycle("1,6", testing_world::CycleScene({{"timeScale", 0}}));
   ASSERT_NE(cycle, nullptr);
   EXPECT_EQ(Log::Count(LogLevel::Error), 1);
   EXPECT_FLOAT_EQ(cycle->timeScale, 2);

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
@@ -12,26 +15,34 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Material.h"
 #include "platform/render/RenderSystem.h"
+#include "support/GameTest.h"
+#include "support/TestScene.h"
 
 namespace {
 
 using namespace platform;
 using namespace game;
+using testsupport::Json;
+using testsupport::LoadObjects;
+using testsupport::SceneObject;
 
-class LevelToolsTest : public ::testing::Test {
+class LevelToolsTest : public testsupport::GameTest {
  protected:
-  GameObject* load(const std::string& json) {
-    LoadResult r = LoadSceneText(json, "tools");
+  GameObject* load(const std::vector<SceneObject>& objects) {
+    LoadResult r = LoadObjects(objects, "tools");
     EXPECT_TRUE(r.ok) << r.error;
     return r.ok ? r.roots.back() : nullptr;
   }
-  static std::string tesseract(const std::string& inner, const std::string& outer) {
-    return R"({"objects": [
-      {"name": "0A_MaterialCollection", "components": [{"type": "MaterialsCollection", "outlineFillMaterial": "Holo"}]},
-      {"name": "P", "children": [{"name": "I0", "position": [0, 1, 0]}, {"name": "O0", "position": [2, 0, 0]},
-        {"name": "O1", "position": [2, 0, 2]}, {"name": "O2", "position": [0, 0, 2]}, {"name": "O3", "position": [-2, 0, 2]}]},
-      {"name": "Tesseract", "components": [{"type": "TesseractLines", "innerPositions": [)" + inner +
-           R"(], "outerPositions": [)" + outer + R"(]}]}]})";
+  // Points P/I0 and P/O0..O3, and a tesseract drawn between the named ones.
+  static std::vector<SceneObject> tesseract(const Json& inner, const Json& outer) {
+    return {SceneObject("0A_MaterialCollection").With("MaterialsCollection", {{"outlineFillMaterial", "Holo"}}),
+            SceneObject("P")
+                .Child(SceneObject("I0").At(0, 1, 0))
+                .Child(SceneObject("O0").At(2, 0, 0))
+                .Child(SceneObject("O1").At(2, 0, 2))
+                .Child(SceneObject("O2").At(0, 0, 2))
+                .Child(SceneObject("O3").At(-2, 0, 2)),
+            SceneObject("Tesseract").With("TesseractLines", {{"innerPositions", inner}, {"outerPositions", outer}})};
   }
   std::vector<LineRenderer*> lines(GameObject& t) { return t.GetComponentsInChildren<LineRenderer>(); }
   Engine engine;
@@ -39,7 +50,7 @@ class LevelToolsTest : public ::testing::Test {
 
 TEST_F(LevelToolsTest, FourHologramLinesAreDrawnOnceFromThePointsAtStart) {
   RenderSystem::current().AddMaterial("Holo").setColor({0, 1, 1, 0.5f});
-  GameObject* t = load(tesseract(R"("P/I0")", R"("P/O0", "P/O1", "P/O2", "P/O3")"));
+  GameObject* t = load(tesseract({"P/I0"}, {"P/O0", "P/O1", "P/O2", "P/O3"}));
   ASSERT_NE(t, nullptr);
   engine.Frame();
   std::vector<LineRenderer*> drawn = lines(*t);
@@ -66,7 +77,7 @@ TEST_F(LevelToolsTest, FourHologramLinesAreDrawnOnceFromThePointsAtStart) {
 
 // Points come from the scene; a tesseract short of them draws what it can.
 TEST_F(LevelToolsTest, MissingPointsSkipTheirLines) {
-  GameObject* t = load(tesseract("", R"("P/O0", "P/O1")"));
+  GameObject* t = load(tesseract(Json::array(), {"P/O0", "P/O1"}));
   ASSERT_NE(t, nullptr);
   engine.Frame();
   ASSERT_EQ(lines(*t).size(), 1u);  // outer 0 to outer 1 only
@@ -74,9 +85,9 @@ TEST_F(LevelToolsTest, MissingPointsSkipTheirLines) {
   EXPECT_EQ(lines(*t)[0]->sharedMaterial(), nullptr);  // the collection names no known material
 }
 
-TEST_F(LevelToolsTest, DistanceBetweenTheTwoPoints) {
-  GameObject* m = load(R"({"objects": [{"name": "A", "position": [1, 2, 3]}, {"name": "B", "position": [4, 6, 3]},
-    {"name": "Measure", "components": [{"type": "AToolDistanceMeasure", "position1": "A", "position2": "B"}]}]})");
+TEST_F(LevelToolsTest, TheMeasureIsTheDistanceBetweenItsPointsAndZeroWithoutOne) {
+  GameObject* m = load({SceneObject("A").At(1, 2, 3), SceneObject("B").At(4, 6, 3),
+                        SceneObject("Measure").With("AToolDistanceMeasure", {{"position1", "A"}, {"position2", "B"}})});
   ASSERT_NE(m, nullptr);
   auto* measure = m->GetComponent<AToolDistanceMeasure>();
   EXPECT_FLOAT_EQ(measure->GetDistance(), 5);
@@ -85,13 +96,14 @@ TEST_F(LevelToolsTest, DistanceBetweenTheTwoPoints) {
 }
 
 TEST_F(LevelToolsTest, TeleportMovesThePlayersRootAndBodyAndIgnoresBadIndices) {
-  GameObject* tool = load(R"({"objects": [
-    {"name": "Ground", "position": [0, -0.5, 0], "scale": [200, 1, 200], "components": [{"type": "BoxCollider"}]},
-    {"name": "Player", "position": [0, 1, 0], "components": [{"type": "BoxCollider"}, {"type": "Rigidbody"}],
-     "children": [{"name": "Torso", "position": [0, 1, 0]}]},
-    {"name": "Points", "children": [{"name": "Yard", "position": [40, 1, -40]}, {"name": "Workshop", "position": [-40, 1, -40]}]},
-    {"name": "Teleport", "components": [{"type": "AToolTeleportToArea", "player": "Player/Torso",
-       "areaPositions": ["Points/Yard", "Points/Workshop"]}]}]})");
+  GameObject* tool =
+      load({SceneObject("Ground").At(0, -0.5f, 0).Scale(200, 1, 200).With("BoxCollider"),
+            SceneObject("Player").At(0, 1, 0).With("BoxCollider").With("Rigidbody").Child(SceneObject("Torso").At(0, 1, 0)),
+            SceneObject("Points")
+                .Child(SceneObject("Yard").At(40, 1, -40))
+                .Child(SceneObject("Workshop").At(-40, 1, -40)),
+            SceneObject("Teleport").With("AToolTeleportToArea", {{"player", "Player/Torso"},
+                                                                 {"areaPositions", {"Points/Yard", "Points/Workshop"}}})});
   ASSERT_NE(tool, nullptr);
   engine.RunSeconds(0.5f);
   GameObject* player = GameObject::Find("Player");

@@ -3,11 +3,15 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "platform/core/GameObject.h"
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "platform/render/Material.h"
+#include "support/TestScene.h"
 #include "world/WorldFixture.h"
 
 namespace {
@@ -16,14 +20,20 @@ using namespace platform;
 using game::DayNightCycle;
 using game::NightEmission;
 using game::NightLight;
+using testsupport::Json;
+using testsupport::LoadObjects;
+using testsupport::SceneObject;
 
 // Three lamp groups: randomised, immediate and all-day; and a sign material.
-constexpr const char* kLampsJson = R"({"objects": [
-  {"name": "Random", "components": [{"type": "NightLight", "lightObjects": ["Random/Lamp"]}], "children": [{"name": "Lamp"}]},
-  {"name": "Instant", "components": [{"type": "NightLight", "randomizer": false, "lightObjects": ["Instant/Lamp"]}], "children": [{"name": "Lamp"}]},
-  {"name": "AllDay", "components": [{"type": "NightLight", "alldayLights": true, "lightObjects": ["AllDay/Lamp"]}], "children": [{"name": "Lamp"}]},
-  {"name": "Signs", "components": [{"type": "NightEmission", "signsMaterial": "Test_Signs"}]}
-]})";
+std::vector<SceneObject> LampsScene() {
+  auto group = [](const std::string& name, Json fields) {
+    fields["lightObjects"] = {name + "/Lamp"};
+    return SceneObject(name).With("NightLight", fields).Child(SceneObject("Lamp"));
+  };
+  return {group("Random", Json::object()), group("Instant", {{"randomizer", false}}),
+          group("AllDay", {{"alldayLights", true}}),
+          SceneObject("Signs").With("NightEmission", {{"signsMaterial", "Test_Signs"}})};
+}
 
 class NightLightsTest : public testing_world::WorldTest {
  protected:
@@ -33,7 +43,7 @@ class NightLightsTest : public testing_world::WorldTest {
     const float hour = 18 - toDusk / 2;
     std::string env = "1," + std::to_string(hour);
     ASSERT_NE(loadCycle(env.c_str()), nullptr);
-    LoadResult r = LoadSceneText(kLampsJson, "lamps");
+    LoadResult r = LoadObjects(LampsScene(), "lamps");
     ASSERT_TRUE(r.ok) << r.error;
     engine->Frame();
   }
@@ -114,7 +124,7 @@ TEST_F(NightLightsTest, AtDaybreakTheGroupsSwitchOffAfterTheirDelay) {
     Random::InitState(seed);
     ASSERT_NE(loadCycle("1,5.95"), nullptr);
     RenderSystem::current().AddMaterial("Test_Signs");
-    LoadResult r = LoadSceneText(kLampsJson, "lamps");
+    LoadResult r = LoadObjects(LampsScene(), "lamps");
     ASSERT_TRUE(r.ok) << r.error;
     engine->RunFrames(2);
     EXPECT_TRUE(lampOn("Instant"));
@@ -148,7 +158,7 @@ TEST_F(NightLightsTest, SignsReachTheNightColourFourSecondsAfterDusk) {
 TEST_F(NightLightsTest, SignsGoDarkFourSecondsAfterDaybreak) {
   ASSERT_NE(loadCycle("1,3.9"), nullptr);
   RenderSystem::current().AddMaterial("Test_Signs");
-  LoadResult r = LoadSceneText(kLampsJson, "lamps");
+  LoadResult r = LoadObjects(LampsScene(), "lamps");
   ASSERT_TRUE(r.ok) << r.error;
   engine->RunSeconds(4.1f);
   EXPECT_EQ(emission(), Color(0.6f, 0.6f, 0.6f, 0.6f));
@@ -159,7 +169,7 @@ TEST_F(NightLightsTest, SignsGoDarkFourSecondsAfterDaybreak) {
 
 TEST_F(NightLightsTest, AMissingSignMaterialIsReported) {
   ASSERT_NE(loadCycle("1,12"), nullptr);
-  LoadResult r = LoadSceneText(R"({"objects": [{"name": "Signs", "components": [{"type": "NightEmission", "signsMaterial": "Nope"}]}]})", "s");
+  LoadResult r = LoadObjects({SceneObject("Signs").With("NightEmission", {{"signsMaterial", "Nope"}})}, "s");
   ASSERT_TRUE(r.ok) << r.error;
   engine->RunSeconds(0.5f);
   EXPECT_EQ(Log::Count(LogLevel::Error), 1);

@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "platform/core/Application.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -11,30 +15,41 @@
 #include "platform/data/SceneData.h"
 #include "platform/render/PostProcessVolume.h"
 #include "platform/render/RenderSystem.h"
+#include "support/GameTest.h"
+#include "support/TestScene.h"
 
 namespace {
 
 using namespace platform;
 using game::PostProcessingManager;
+using testsupport::Json;
+using testsupport::LoadObjects;
+using testsupport::SceneObject;
 
-constexpr const char* kPPJson = R"({"objects": [
-  {"name": "0A_PPmanager", "components": [{"type": "PostProcessingManager",
-     "PPVolumeMain": "0A_PPmanager/Main", "PPVolumeScope": "0A_PPmanager/Scope",
-     "PPVolumeHeadless": "0A_PPmanager/Headless", "PPVolumeHeadHit": "0A_PPmanager/HeadHit",
-     "PPVolumeNightVision": "0A_PPmanager/NightVision"}],
-   "children": [
-     {"name": "Main", "active": false, "components": [{"type": "PostProcessVolume",
-        "colorAdjustments": {"active": true, "postExposure": 0.4, "contrast": 25}}]},
-     {"name": "Scope", "active": false, "components": [{"type": "PostProcessVolume"}]},
-     {"name": "Headless", "active": false, "components": [{"type": "PostProcessVolume"}]},
-     {"name": "HeadHit", "active": true, "components": [{"type": "PostProcessVolume"}]},
-     {"name": "NightVision", "active": false, "components": [{"type": "PostProcessVolume"}]}]}
-]})";
+// The manager with its five volumes, all off but the head-hit one; the main
+// volume's colour adjustments give the defaults.
+std::vector<SceneObject> PPScene() {
+  auto volume = [](const char* name, bool active, Json fields = Json::object()) {
+    return SceneObject(name).Active(active).With("PostProcessVolume", std::move(fields));
+  };
+  return {SceneObject("0A_PPmanager")
+              .With("PostProcessingManager", {{"PPVolumeMain", "0A_PPmanager/Main"},
+                                              {"PPVolumeScope", "0A_PPmanager/Scope"},
+                                              {"PPVolumeHeadless", "0A_PPmanager/Headless"},
+                                              {"PPVolumeHeadHit", "0A_PPmanager/HeadHit"},
+                                              {"PPVolumeNightVision", "0A_PPmanager/NightVision"}})
+              .Child(volume("Main", false,
+                            {{"colorAdjustments", {{"active", true}, {"postExposure", 0.4}, {"contrast", 25}}}}))
+              .Child(volume("Scope", false))
+              .Child(volume("Headless", false))
+              .Child(volume("HeadHit", true))
+              .Child(volume("NightVision", false))};
+}
 
-class PostProcessingManagerTest : public ::testing::Test {
+class PostProcessingManagerTest : public testsupport::GameTest {
  protected:
   void SetUp() override {
-    LoadResult r = LoadSceneText(kPPJson, "pp");
+    LoadResult r = LoadObjects(PPScene(), "pp");
     ASSERT_TRUE(r.ok) << r.error;
     pp = r.roots[0]->GetComponent<PostProcessingManager>();
   }
@@ -56,7 +71,7 @@ class PostProcessingManagerTest : public ::testing::Test {
 
 TEST_F(PostProcessingManagerTest, CreationReadsTheMainDefaultsAndSetsTheFrameRate) {
   Application::setVSyncCount(1);
-  LoadResult r = LoadSceneText(kPPJson, "pp2");
+  LoadResult r = LoadObjects(PPScene(), "pp2");
   ASSERT_TRUE(r.ok) << r.error;
   auto* second = r.roots[0]->GetComponent<PostProcessingManager>();
   ASSERT_NE(second->mainPPVolume.get(), nullptr);
@@ -121,7 +136,7 @@ TEST_F(PostProcessingManagerTest, AllOffKeepsMainScopeAndNightVisionFromComingOn
   EXPECT_EQ(state(), "0010");
 }
 
-TEST_F(PostProcessingManagerTest, PauseExposuresAndTheDefault) {
+TEST_F(PostProcessingManagerTest, PauseDimsTheMainVolumeLessAtNightAndUnpauseRestoresTheDefault) {
   PostProcessVolume* main = pp->mainPPVolume.get();
   pp->SetPauseColors(true, true);
   EXPECT_FLOAT_EQ(main->colorAdjustments.postExposure, -0.5f);
@@ -161,7 +176,7 @@ TEST_F(PostProcessingManagerTest, TweensReturnToTheDefaultsAndAnAberrationToZero
   EXPECT_FLOAT_EQ(main->colorAdjustments.saturation, -20);
 }
 
-TEST_F(PostProcessingManagerTest, RenderSettingsWriteThePipeline) {
+TEST_F(PostProcessingManagerTest, RenderScaleAndShadowDistanceReachThePipeline) {
   pp->SetRenderScale(0.6f);
   pp->SetShadowDistance(40);
   EXPECT_FLOAT_EQ(RenderPipeline::current().renderScale, 0.6f);

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <string>
-
 #include <vector>
 
 #include "platform/core/Engine.h"
@@ -17,28 +16,39 @@
 #include "platform/render/RenderSystem.h"
 #include "state/GameDataScript.h"
 #include "state/StateFixture.h"
+#include "support/TestScene.h"
 #include "world/DayNightCycle.h"
 
 namespace testing_world {
 
-inline constexpr const char* kCycleJson = R"({"objects": [
-  {"name": "MainPP", "components": [{"type": "PostProcessVolume",
-     "vignette": {"active": true}, "bloom": {"active": true}}]},
-  {"name": "1A_DayNightCycle", "components": [{"type": "DayNightCycle",
-     "mainPPVolume": "MainPP#PostProcessVolume",
-     "sunLight": "1A_DayNightCycle/SunPivot/Sun#Light", "moonLight": "1A_DayNightCycle/Moon#Light",
-     "areaSettings": [
-       {"name": "Indoors", "ambientDayColor": [0.3, 0.3, 0.3, 1], "ambientNightColor": [0.1, 0.1, 0.1, 1]},
-       {"name": "Area 1", "fogDayColor": [0.7, 0.6, 0.5, 1], "fogNightColor": [0.1, 0.1, 0.2, 1],
-        "environmentParticles": "Dust1#ParticleEmitter"},
-       {"name": "Area 2", "temperatureDay": 5, "temperatureNight": 5, "bloomMaxValue": 3.5,
-        "environmentParticles": "Dust2#ParticleEmitter"}]}],
-   "children": [
-     {"name": "SunPivot", "children": [{"name": "Sun", "components": [{"type": "Light", "lightType": 1}]}]},
-     {"name": "Moon", "components": [{"type": "Light", "lightType": 1, "intensity": 0.3}]}]},
-  {"name": "Dust1", "components": [{"type": "ParticleEmitter", "playOnAwake": false}]},
-  {"name": "Dust2", "components": [{"type": "ParticleEmitter", "playOnAwake": false}]}
-]})";
+// The cycle's objects; `cycleFields` adds to or replaces the cycle's own fields.
+inline std::vector<testsupport::SceneObject> CycleScene(const testsupport::Json& cycleFields = testsupport::Json::object()) {
+  using testsupport::Json;
+  using testsupport::SceneObject;
+  Json cycle = {{"mainPPVolume", "MainPP#PostProcessVolume"},
+                {"sunLight", "1A_DayNightCycle/SunPivot/Sun#Light"},
+                {"moonLight", "1A_DayNightCycle/Moon#Light"},
+                {"areaSettings",
+                 {{{"name", "Indoors"}, {"ambientDayColor", {0.3, 0.3, 0.3, 1}}, {"ambientNightColor", {0.1, 0.1, 0.1, 1}}},
+                  {{"name", "Area 1"},
+                   {"fogDayColor", {0.7, 0.6, 0.5, 1}},
+                   {"fogNightColor", {0.1, 0.1, 0.2, 1}},
+                   {"environmentParticles", "Dust1#ParticleEmitter"}},
+                  {{"name", "Area 2"},
+                   {"temperatureDay", 5},
+                   {"temperatureNight", 5},
+                   {"bloomMaxValue", 3.5},
+                   {"environmentParticles", "Dust2#ParticleEmitter"}}}}};
+  cycle.update(cycleFields);
+  return {SceneObject("MainPP").With("PostProcessVolume",
+                                     {{"vignette", {{"active", true}}}, {"bloom", {{"active", true}}}}),
+          SceneObject("1A_DayNightCycle")
+              .With("DayNightCycle", cycle)
+              .Child(SceneObject("SunPivot").Child(SceneObject("Sun").With("Light", {{"lightType", 1}})))
+              .Child(SceneObject("Moon").With("Light", {{"lightType", 1}, {"intensity", 0.3}})),
+          SceneObject("Dust1").With("ParticleEmitter", {{"playOnAwake", false}}),
+          SceneObject("Dust2").With("ParticleEmitter", {{"playOnAwake", false}})};
+}
 
 class WorldTest : public testing_state::StateTest {
  protected:
@@ -50,9 +60,10 @@ class WorldTest : public testing_state::StateTest {
   }
   // Loads the cycle with `env` stored as the environment string (none: a fresh
   // game) and runs its first frame at time scale 0, so the loaded time stays exact.
-  game::DayNightCycle* loadCycle(const char* env = nullptr, const char* json = kCycleJson) {
+  game::DayNightCycle* loadCycle(const char* env = nullptr,
+                                 const std::vector<testsupport::SceneObject>& objects = CycleScene()) {
     if (env) game::GameDataScript::SaveCurrentEnvironment(env);
-    platform::LoadResult r = platform::LoadSceneText(json, "cycle");
+    platform::LoadResult r = testsupport::LoadObjects(objects, "cycle");
     EXPECT_TRUE(r.ok) << r.error;
     if (!r.ok) return nullptr;
     roots = r.roots;

@@ -8,11 +8,12 @@
 #include "platform/anim/Rig.h"
 #include "platform/anim/SpringBone.h"
 #include "platform/data/SceneData.h"
+#include "support/EngineTest.h"
 
 namespace platform::animtest {
 namespace {
 
-class AnimSceneDataTest : public ::testing::Test, public AnimFixture {};
+class AnimSceneDataTest : public testsupport::EngineTest, public AnimFixture {};
 
 const char* kScene = R"({"objects": [
   {"name": "Bot", "components": [

@@ -5,6 +5,7 @@
 #include "AnimTestSupport.h"
 #include "platform/anim/AnimationClip.h"
 #include "platform/anim/AnimatorController.h"
+#include "support/EngineTest.h"
 
 namespace platform::animtest {
 namespace {
@@ -124,7 +125,7 @@ TEST(AnimationClipParse, BadFilesAreRefusedWithTheReason) {
   }
 }
 
-class AnimationLibraryTest : public ::testing::Test, public AnimFixture {};
+class AnimationLibraryTest : public testsupport::EngineTest, public AnimFixture {};
 
 TEST_F(AnimationLibraryTest, NamesNeverLeaveTheAssetFolder) {
   for (const char* bad : {"../controllers/DemoBot", "/etc/passwd", "a/b", ".hidden", "x..y", ""}) {

@@ -5,13 +5,14 @@
 #include <gtest/gtest.h>
 
 #include "AnimTestSupport.h"
+#include "support/EngineTest.h"
 
 namespace platform::animtest {
 namespace {
 
 using Lines = std::vector<std::string>;
 
-class AnimationTest : public ::testing::Test, public AnimFixture {
+class AnimationTest : public testsupport::EngineTest, public AnimFixture {
  protected:
   void SetUp() override {
     addClip(R"({"name": "LDoor", "length": 0.5, "events": [

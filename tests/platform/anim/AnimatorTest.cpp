@@ -6,6 +6,7 @@
 #include "AnimTestSupport.h"
 #include "platform/anim/AnimatorController.h"
 #include "platform/core/Transform.h"
+#include "support/EngineTest.h"
 
 namespace platform::animtest {
 namespace {
@@ -43,7 +44,7 @@ const char* kController = R"({
   }]
 })";
 
-class AnimatorTest : public ::testing::Test, public AnimFixture {
+class AnimatorTest : public testsupport::EngineTest, public AnimFixture {
  protected:
   void SetUp() override {
     for (const char* c : kClips) addClip(c);
@@ -269,7 +270,7 @@ TEST_F(AnimatorTest, UpdateModeChoosesTheClock) {
 
 // The demo assets from assets/anim: two layers, a sub-state machine, any-state
 // trigger, speed parameter, root motion.
-TEST_F(AnimatorTest, DemoControllerFromAssetFiles) {
+TEST_F(AnimatorTest, TheBundledDemoControllerWalksAimsAndAttacks) {
   GameObject& go = engine.CreateObject("Demo");
   go.AddComponent<AnimTestEventSink>();
   Animator* a = go.AddComponent<Animator>();

@@ -6,12 +6,13 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
+#include "support/EngineTest.h"
 
 using namespace platform;
 
 namespace {
 
-class AudioSourceTest : public ::testing::Test {
+class AudioSourceTest : public testsupport::EngineTest {
  protected:
   AudioSourceTest() {
     engine.setFrameTime(0.125f);  // exact in binary, so playheads land on clip ends exactly

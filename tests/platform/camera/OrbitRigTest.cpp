@@ -7,11 +7,12 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Transform.h"
 #include "platform/render/Camera.h"
+#include "support/EngineTest.h"
 
 namespace platform {
 namespace {
 
-class OrbitRigTest : public ::testing::Test {
+class OrbitRigTest : public testsupport::EngineTest {
  protected:
   Engine engine;
   GameObject& player = engine.CreateObject("Player");

@@ -7,6 +7,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "support/EngineTest.h"
 
 namespace platform::testing_trace {
 
@@ -33,13 +34,10 @@ inline std::string take() {
 
 namespace platform {
 
-// A fresh engine per test, an empty trace and an empty log.
-class EngineTest : public ::testing::Test {
+// A fresh engine per test on the test base, and an empty trace.
+class EngineTest : public testsupport::EngineTest {
  protected:
-  EngineTest() {
-    testing_trace::clear();
-    Log::Clear();
-  }
+  EngineTest() { testing_trace::clear(); }
   ~EngineTest() override { testing_trace::clear(); }
   Engine engine;
 };

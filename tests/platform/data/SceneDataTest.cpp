@@ -12,6 +12,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Transform.h"
 #include "platform/data/SceneData.h"
+#include "support/EngineTest.h"
 
 namespace platform {
 namespace {
@@ -46,7 +47,7 @@ class Probe : public Component {
 };
 HC_REGISTER_COMPONENT(Probe)
 
-class SceneDataTest : public ::testing::Test {
+class SceneDataTest : public testsupport::EngineTest {
  protected:
   Engine engine;
 };

@@ -13,6 +13,7 @@
 #include "platform/input/TouchControls.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/Renderer.h"
+#include "support/EngineTest.h"
 #include "support/Json.h"
 
 namespace platform {
@@ -33,7 +34,7 @@ void Statics(FieldVisitor& v) {
   v.visitStruct("Hub", [](FieldVisitor& s) { s("inCombatCount", combatCount); });
 }
 
-class StateDumpTest : public ::testing::Test {
+class StateDumpTest : public testsupport::EngineTest {
  protected:
   void build() {
     GameObject& bot = engine.CreateObject("Bot");

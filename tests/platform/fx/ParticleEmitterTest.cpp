@@ -11,6 +11,7 @@
 #include "platform/fx/LineRenderer.h"
 #include "platform/fx/ParticleEmitter.h"
 #include "platform/physics/Collider.h"
+#include "support/EngineTest.h"
 
 namespace platform::testing {
 
@@ -32,12 +33,9 @@ HC_REGISTER_COMPONENT(ParticleHitRecorder)
 
 namespace {
 
-class ParticleEmitterTest : public ::testing::Test {
+class ParticleEmitterTest : public testsupport::EngineTest {
  protected:
-  void SetUp() override {
-    ProjectSettings::current().reset();
-    Random::InitState(7);
-  }
+  void SetUp() override { Random::InitState(7); }
   BoxCollider& Box(const std::string& name, Vector3 pos, Vector3 size) {
     GameObject& go = engine.CreateObject(name);
     go.transform().setPosition(pos);

@@ -8,6 +8,7 @@
 #include "platform/core/Time.h"
 #include "platform/input/InputSystem.h"
 #include "platform/input/InputTimeline.h"
+#include "support/EngineTest.h"
 
 using namespace platform;
 
@@ -34,7 +35,7 @@ InputMap testMap() {
   return m;
 }
 
-class InputTimelineTest : public ::testing::Test {
+class InputTimelineTest : public testsupport::EngineTest {
  protected:
   InputTimelineTest() { input().setMap(testMap()); }
   static InputSystem& input() { return InputSystem::current(); }

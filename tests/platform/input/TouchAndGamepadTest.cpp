@@ -8,12 +8,13 @@
 #include "platform/input/TouchButtonColors.h"
 #include "platform/input/TouchControls.h"
 #include "platform/ui/Graphics.h"
+#include "support/EngineTest.h"
 
 using namespace platform;
 
 namespace {
 
-class TouchTest : public ::testing::Test {
+class TouchTest : public testsupport::EngineTest {
  protected:
   static InputSystem& input() { return InputSystem::current(); }
   template <class T>

@@ -12,15 +12,14 @@
 #include "platform/physics/Collider.h"
 #include "platform/nav/NavMesh.h"
 #include "platform/nav/NavObstacle.h"
+#include "support/EngineTest.h"
 
 namespace platform {
 namespace {
 
-class NavTest : public ::testing::Test {
+class NavTest : public testsupport::EngineTest {
  protected:
   Engine engine;
-
-  void SetUp() override { ProjectSettings::current().reset(); }
 
   GameObject& box(const char* name, Vector3 center, Vector3 size) {
     GameObject& go = engine.CreateObject(name);

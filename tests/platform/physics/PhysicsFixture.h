@@ -12,6 +12,7 @@
 #include "platform/physics/Physics.h"
 #include "platform/physics/PhysicsTypes.h"
 #include "platform/physics/Rigidbody.h"
+#include "support/EngineTest.h"
 
 namespace platform::testing {
 
@@ -44,11 +45,8 @@ class EventRecorder : public Component {
   }
 };
 
-class PhysicsTest : public ::testing::Test {
+class PhysicsTest : public testsupport::EngineTest {
  protected:
-  void SetUp() override { ProjectSettings::current().reset(); }
-  void TearDown() override { ProjectSettings::current().reset(); }
-
   GameObject& Object(const std::string& name, Vector3 pos, int layer = 0) {
     GameObject& go = engine.CreateObject(name);
     go.transform().setPosition(pos);

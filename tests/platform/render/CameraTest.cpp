@@ -6,6 +6,7 @@
 #include "platform/core/Transform.h"
 #include "platform/render/Camera.h"
 #include "platform/render/RenderSystem.h"
+#include "support/EngineTest.h"
 
 using namespace platform;
 
@@ -17,7 +18,7 @@ void expectNear(Vector3 a, Vector3 b, float tol) {
   EXPECT_NEAR(a.z, b.z, tol);
 }
 
-class CameraTest : public ::testing::Test {
+class CameraTest : public testsupport::EngineTest {
  protected:
   Camera& makeCamera(Vector3 pos, Vector3 euler) {
     auto& go = engine.CreateObject("Cam");

@@ -10,6 +10,7 @@
 #include "platform/data/SceneData.h"
 #include "platform/render/Material.h"
 #include "platform/render/RenderSystem.h"
+#include "support/EngineTest.h"
 
 namespace platform {
 namespace {
@@ -25,7 +26,7 @@ HC_REGISTER_COMPONENT(FogReader)
 constexpr const char* kScene = R"({"renderSettings": {"fog": true, "fogDensity": 0.02, "fogColor": [0.1, 0.2, 0.3, 1],
   "ambientMode": 1, "skybox": "Night_Sky"}, "objects": [{"name": "Reader", "components": [{"type": "FogReader"}]}]})";
 
-class RenderSettingsSceneTest : public ::testing::Test {
+class RenderSettingsSceneTest : public testsupport::EngineTest {
  protected:
   RenderSettingsSceneTest() { RenderSystem::current().AddMaterial("Night_Sky"); }
   Engine engine;

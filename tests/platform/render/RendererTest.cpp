@@ -9,12 +9,13 @@
 #include "platform/core/Transform.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/Renderer.h"
+#include "support/EngineTest.h"
 
 using namespace platform;
 
 namespace {
 
-class RendererTest : public ::testing::Test {
+class RendererTest : public testsupport::EngineTest {
  protected:
   RendererTest() {
     auto& paint = RenderSystem::current().AddMaterial("Paint");

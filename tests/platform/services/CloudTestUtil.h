@@ -9,6 +9,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/services/CloudServices.h"
+#include "support/EngineTest.h"
 
 namespace platform::testing {
 
@@ -25,7 +26,7 @@ struct SavedGameAnswer {
   SavedGame game;
 };
 
-class CloudTest : public ::testing::Test {
+class CloudTest : public testsupport::EngineTest {
  protected:
   void SetUp() override {
     guard.set("cloudDir", cloud.path());

@@ -5,6 +5,7 @@
 #include "ServicesTestUtil.h"
 #include "platform/core/Log.h"
 #include "platform/services/Files.h"
+#include "support/EngineTest.h"
 
 namespace platform {
 namespace {
@@ -12,9 +13,8 @@ namespace {
 using testing::ScratchDir;
 using testing::SettingsGuard;
 
-class FilesTest : public ::testing::Test {
+class FilesTest : public testsupport::EngineTest {
  protected:
-  void SetUp() override { Log::Clear(); }
   ScratchDir dir;
   SettingsGuard guard;
 };

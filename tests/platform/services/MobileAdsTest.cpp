@@ -6,13 +6,14 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/services/MobileAds.h"
+#include "support/EngineTest.h"
 
 namespace platform {
 namespace {
 
 using testing::SettingsGuard;
 
-class MobileAdsTest : public ::testing::Test {
+class MobileAdsTest : public testsupport::EngineTest {
  protected:
   void SetUp() override {
     Log::Clear();

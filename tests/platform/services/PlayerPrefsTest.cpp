@@ -6,6 +6,7 @@
 #include "platform/core/Application.h"
 #include "platform/core/Log.h"
 #include "platform/services/PlayerPrefs.h"
+#include "support/EngineTest.h"
 
 namespace platform {
 namespace {
@@ -13,7 +14,7 @@ namespace {
 using testing::ScratchDir;
 using testing::SettingsGuard;
 
-class PlayerPrefsTest : public ::testing::Test {
+class PlayerPrefsTest : public testsupport::EngineTest {
  protected:
   void SetUp() override {
     Application::setPersistentDataPath(dir.path());

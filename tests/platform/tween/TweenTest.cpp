@@ -13,13 +13,14 @@
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "platform/math/Mathf.h"
+#include "support/EngineTest.h"
 
 namespace platform {
 namespace {
 
 using Lines = std::vector<std::string>;
 
-class TweenTest : public ::testing::Test {
+class TweenTest : public testsupport::EngineTest {
  protected:
   TweenTest() {
     engine.setFrameTime(1.0f / 16.0f);  // exact in binary

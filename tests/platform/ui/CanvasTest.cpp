@@ -10,6 +10,7 @@
 #include "platform/ui/Graphics.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/RectTransformUtility.h"
+#include "support/EngineTest.h"
 
 using namespace platform;
 
@@ -20,7 +21,7 @@ void expectNear(Vector2 a, Vector2 b, float tol = 1e-3f) {
   EXPECT_NEAR(a.y, b.y, tol);
 }
 
-class CanvasTest : public ::testing::Test {
+class CanvasTest : public testsupport::EngineTest {
  protected:
   CanvasTest() {
     Screen::SetResolution(1280, 720);

@@ -5,12 +5,13 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Time.h"
 #include "platform/ui/Graphics.h"
+#include "support/EngineTest.h"
 
 using namespace platform;
 
 namespace {
 
-class GraphicFadeTest : public ::testing::Test {
+class GraphicFadeTest : public testsupport::EngineTest {
  protected:
   GraphicFadeTest() { engine.setFrameTime(0.125f); }
   ~GraphicFadeTest() override { Time::setTimeScale(1); }

@@ -15,17 +15,17 @@
 #include "platform/vehicle/VehicleEngineAudio.h"
 #include "platform/vehicle/VehicleFollowCamera.h"
 #include "platform/vehicle/VehicleWheel.h"
+#include "support/EngineTest.h"
 
 namespace platform {
 namespace {
 
-class VehicleTest : public ::testing::Test {
+class VehicleTest : public testsupport::EngineTest {
  protected:
   Engine engine;
   VehicleController* car = nullptr;
 
   void SetUp() override {
-    ProjectSettings::current().reset();
     wall("Ground", {0, -0.5f, 0}, {400, 1, 400});
     GameObject& root = engine.CreateObject("Car");
     root.transform().setPosition({0, 0.8f, 0});
