@@ -20,8 +20,8 @@ HC_REGISTER_COMPONENT(A_VehicleHitCol)
 void A_VehicleHitCol::Register(TypeBuilder<A_VehicleHitCol>& t) {
   t.handler("MeleeHit", &A_VehicleHitCol::MeleeHit);
   t.handler("HitPushBack", &A_VehicleHitCol::HitPushBack);
-  t.routine("RestoreLifeDelayRoutine", &A_VehicleHitCol::RestoreLifeDelayRoutine);
-  t.routine("DestroyDelayRoutine", &A_VehicleHitCol::DestroyDelayRoutine);
+  t.routine(routine::RestoreLifeDelayRoutine, &A_VehicleHitCol::RestoreLifeDelayRoutine);
+  t.routine(routine::DestroyDelayRoutine, &A_VehicleHitCol::DestroyDelayRoutine);
 }
 
 void A_VehicleHitCol::Awake() { collider_ = GetComponent<Collider>(); }
@@ -60,14 +60,14 @@ void A_VehicleHitCol::SetTorsoInfoAsDamaged() {
   info->objectName += " (Damaged)";
 }
 
-void A_VehicleHitCol::RestoreLifeDelay(float delay) { StartRoutine("RestoreLifeDelayRoutine", delay); }
+void A_VehicleHitCol::RestoreLifeDelay(float delay) { StartRoutine(routine::RestoreLifeDelayRoutine, delay); }
 
 Routine A_VehicleHitCol::RestoreLifeDelayRoutine(float delay) {
   co_await Wait(delay);
   lifeValue = 20;
 }
 
-void A_VehicleHitCol::DestroyDelay(float delay) { StartRoutine("DestroyDelayRoutine", delay); }
+void A_VehicleHitCol::DestroyDelay(float delay) { StartRoutine(routine::DestroyDelayRoutine, delay); }
 
 Routine A_VehicleHitCol::DestroyDelayRoutine(float delay) {
   if (auto* rb = GetComponent<Rigidbody>()) rb->setUseGravity(false);

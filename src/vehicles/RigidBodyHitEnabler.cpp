@@ -9,6 +9,7 @@
 #include "platform/vehicle/VehicleController.h"
 #include "platform/vehicle/VehicleEngineAudio.h"
 #include "state/GameDataScript.h"
+#include "state/GameVocabulary.h"
 #include "vehicles/VehicleSaveState.h"
 
 namespace game {
@@ -18,7 +19,7 @@ using namespace platform;
 HC_REGISTER_COMPONENT(RigidBodyHitEnabler)
 
 void RigidBodyHitEnabler::Register(TypeBuilder<RigidBodyHitEnabler>& t) {
-  t.routine("RestoreNextFrame", &RigidBodyHitEnabler::RestoreNextFrame);
+  t.routine(routine::RestoreNextFrame, &RigidBodyHitEnabler::RestoreNextFrame);
 }
 
 void RigidBodyHitEnabler::Awake() {
@@ -64,7 +65,7 @@ void RigidBodyHitEnabler::RestoreRigidBody() {
   setEnabled(true);
   // A body removed this frame is still there until the frame ends.
   if (removed_ && GetComponent<Rigidbody>() == removed_.get()) {
-    StartRoutine("RestoreNextFrame");
+    StartRoutine(routine::RestoreNextFrame);
     return;
   }
   Rigidbody* rb = GetComponent<Rigidbody>();

@@ -5,6 +5,7 @@
 #include "platform/core/Fields.h"
 #include "platform/core/Time.h"
 #include "platform/math/Mathf.h"
+#include "state/GameVocabulary.h"
 #include "vehicles/VehicleCFInput.h"
 
 namespace game {
@@ -21,7 +22,7 @@ AudioSource* ControllerAudio(const Component& c) {
 }  // namespace
 
 void VehicleAdjSuspension::Register(TypeBuilder<VehicleAdjSuspension>& t) {
-  t.routine("PlayRestSoundDelay", &VehicleAdjSuspension::PlayRestSoundDelay);
+  t.routine(routine::PlayRestSoundDelay, &VehicleAdjSuspension::PlayRestSoundDelay);
 }
 
 void VehicleAdjSuspension::SetActiveHeight() {
@@ -31,7 +32,7 @@ void VehicleAdjSuspension::SetActiveHeight() {
 
 void VehicleAdjSuspension::SetRestHeight() {
   currentYPos = restYPos;
-  if (!suspenssionDownSound.empty()) StartRoutine("PlayRestSoundDelay", 1.0f);
+  if (!suspenssionDownSound.empty()) StartRoutine(routine::PlayRestSoundDelay, 1.0f);
 }
 
 Routine VehicleAdjSuspension::PlayRestSoundDelay(float seconds) {

@@ -51,8 +51,8 @@ void VehicleCFInput::Register(TypeBuilder<VehicleCFInput>& t) {
   t.handler(message::SetCabinOpen, &VehicleCFInput::SetCabinOpen);
   t.handler(message::SetFrontLightsNG, &VehicleCFInput::SetFrontLightsNG);
   t.handler(message::SetRearLightsNG, &VehicleCFInput::SetRearLightsNG);
-  t.routine("EjectDriverRoutine", &VehicleCFInput::EjectDriverRoutine);
-  t.routine("CloseDoorLDelay", &VehicleCFInput::CloseDoorLDelay);
+  t.routine(routine::EjectDriverRoutine, &VehicleCFInput::EjectDriverRoutine);
+  t.routine(routine::CloseDoorLDelay, &VehicleCFInput::CloseDoorLDelay);
 }
 
 DriveInputs VehicleCFInput::ResolveDirection(DriveInputs in, float signedSpeed, bool continuous, bool ctrlHeld) {
@@ -230,7 +230,7 @@ void VehicleCFInput::Update() {
     isEjecting = true;
     isExiting = true;
     if (VehicleDriverIK* ik = driverIK_.get()) ik->EnableDriverIK(false, nullptr);
-    StartRoutine("EjectDriverRoutine", kForceEjectRunOn);
+    StartRoutine(routine::EjectDriverRoutine, kForceEjectRunOn);
     c->setSteerInput(0);
     return;
   }
@@ -238,7 +238,7 @@ void VehicleCFInput::Update() {
     isExiting = true;
     c->setSteerInput(kDeadDriverSteer);
     if (!isEjecting) {
-      StartRoutine("EjectDriverRoutine", kDeadDriverRunOn);
+      StartRoutine(routine::EjectDriverRoutine, kDeadDriverRunOn);
       isEjecting = true;
     }
     return;
@@ -334,7 +334,7 @@ void VehicleCFInput::SetCabinAudioLPF(bool enable) {
 void VehicleCFInput::EndDriveModeEject(float delay) {
   if (VehicleDriverIK* ik = driverIK_.get()) ik->EnableDriverIK(false, nullptr);
   isExiting = true;
-  StartRoutine("EjectDriverRoutine", delay);
+  StartRoutine(routine::EjectDriverRoutine, delay);
 }
 
 void VehicleCFInput::unparentDriver() {

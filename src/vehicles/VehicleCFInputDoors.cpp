@@ -5,6 +5,7 @@
 #include "platform/anim/Animation.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/GameObject.h"
+#include "state/GameVocabulary.h"
 #include "weapons/WeaponStorageCarExt.h"
 
 namespace game {
@@ -34,7 +35,7 @@ void VehicleCFInput::OpenDoorL() {
   GameObject* door = driverDoor.get();
   if (!driverDoor || (door && door->activeInHierarchy())) {
     if (!isDriverDoorClose) {
-      StartRoutine("CloseDoorLDelay", kReopenCloseDelay);
+      StartRoutine(routine::CloseDoorLDelay, kReopenCloseDelay);
       return;
     }
     playClip(doorLOpenAnim, false);

@@ -10,6 +10,7 @@
 #include "platform/data/SceneData.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Renderer.h"
+#include "state/GameVocabulary.h"
 
 namespace game {
 
@@ -18,7 +19,7 @@ using namespace platform;
 HC_REGISTER_COMPONENT(VehicleDamageSys)
 
 void VehicleDamageSys::Register(TypeBuilder<VehicleDamageSys>& t) {
-  t.routine("SetInitialization", &VehicleDamageSys::SetInitializationRoutine);
+  t.routine(routine::SetInitialization, &VehicleDamageSys::SetInitializationRoutine);
 }
 
 void VehicleDamageSys::Start() {
@@ -29,7 +30,7 @@ void VehicleDamageSys::Start() {
   SetInitialization(kInitializationSeconds);
 }
 
-void VehicleDamageSys::SetInitialization(float delay) { StartRoutine("SetInitialization", delay); }
+void VehicleDamageSys::SetInitialization(float delay) { StartRoutine(routine::SetInitialization, delay); }
 
 Routine VehicleDamageSys::SetInitializationRoutine(float delay) {
   isInitializing = true;

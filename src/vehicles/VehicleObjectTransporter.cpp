@@ -30,7 +30,7 @@ bool IsLargeObject(const GameObject& go) {
 }  // namespace
 
 void VehicleObjectTransporter::Register(TypeBuilder<VehicleObjectTransporter>& t) {
-  t.routine("Initialize", &VehicleObjectTransporter::Initialize);
+  t.routine(routine::Initialize, &VehicleObjectTransporter::Initialize);
 }
 
 void VehicleObjectTransporter::Awake() {
@@ -41,7 +41,7 @@ void VehicleObjectTransporter::Awake() {
   }
 }
 
-void VehicleObjectTransporter::Start() { StartRoutine("Initialize", kStartDelay); }
+void VehicleObjectTransporter::Start() { StartRoutine(routine::Initialize, kStartDelay); }
 
 Routine VehicleObjectTransporter::Initialize(float seconds) {
   Collider* c = GetComponent<Collider>();

@@ -8,6 +8,7 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/tween/Tween.h"
 #include "state/GameDataScript.h"
+#include "state/GameVocabulary.h"
 #include "vehicles/VehicleDamageSys.h"
 #include "weapons/WeaponStorageCarExt.h"
 
@@ -18,15 +19,15 @@ using namespace platform;
 HC_REGISTER_COMPONENT(VehicleSaveState)
 
 void VehicleSaveState::Register(TypeBuilder<VehicleSaveState>& t) {
-  t.routine("InitializationDelayRoutine", &VehicleSaveState::InitializationDelayRoutine);
-  t.routine("FreezePositionRoutine", &VehicleSaveState::FreezePositionDelay);
+  t.routine(routine::InitializationDelayRoutine, &VehicleSaveState::InitializationDelayRoutine);
+  t.routine(routine::FreezePositionRoutine, &VehicleSaveState::FreezePositionDelay);
 }
 
 void VehicleSaveState::Awake() {
   if (!vehDamageSys) vehDamageSys = GetComponent<VehicleDamageSys>();
 }
 
-void VehicleSaveState::Start() { StartRoutine("InitializationDelayRoutine"); }
+void VehicleSaveState::Start() { StartRoutine(routine::InitializationDelayRoutine); }
 
 Routine VehicleSaveState::InitializationDelayRoutine() {
   co_await WaitRealtime(kLoadDelay);
@@ -108,7 +109,7 @@ void VehicleSaveState::saveBroadcast() {
   isSaving = true;
 }
 
-void VehicleSaveState::FreezePositionRoutine(float duration) { StartRoutine("FreezePositionRoutine", duration); }
+void VehicleSaveState::FreezePositionRoutine(float duration) { StartRoutine(routine::FreezePositionRoutine, duration); }
 
 Routine VehicleSaveState::FreezePositionDelay(float duration) {
   if (auto* rb = GetComponent<Rigidbody>()) rb->setConstraints(FreezeRotationX | FreezeRotationZ);

@@ -6,6 +6,7 @@
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "platform/physics/Rigidbody.h"
+#include "state/GameVocabulary.h"
 #include "vehicles/VehicleCFInput.h"
 #include "weapons/WeaponTesting.h"
 
@@ -16,14 +17,14 @@ using namespace platform;
 HC_REGISTER_COMPONENT(VehicleTesting)
 
 void VehicleTesting::Register(TypeBuilder<VehicleTesting>& t) {
-  t.routine("ShootRoutine", &VehicleTesting::ShootRoutine);
-  t.routine("DriveRoutine", &VehicleTesting::DriveRoutine);
-  t.routine("FinishEnter", &VehicleTesting::FinishEnter);
+  t.routine(routine::ShootRoutine, &VehicleTesting::ShootRoutine);
+  t.routine(routine::DriveRoutine, &VehicleTesting::DriveRoutine);
+  t.routine(routine::FinishEnter, &VehicleTesting::FinishEnter);
 }
 
 void VehicleTesting::Start() {
-  if (testGun && shootUntil > shootFrom) StartRoutine("ShootRoutine");
-  if (vehicle && driver && enterAt > 0) StartRoutine("DriveRoutine");
+  if (testGun && shootUntil > shootFrom) StartRoutine(routine::ShootRoutine);
+  if (vehicle && driver && enterAt > 0) StartRoutine(routine::DriveRoutine);
 }
 
 Routine VehicleTesting::ShootRoutine() {
@@ -51,7 +52,7 @@ void VehicleTesting::Enter() {
   if (Transform* at = v->entranceDriverTransform.get()) d->transform().setPosition(at->position());
   v->OpenDoorL();
   Log::Info("VehicleTesting: " + d->name() + " enters " + v->gameObject().name());
-  StartRoutine("FinishEnter");
+  StartRoutine(routine::FinishEnter);
 }
 
 Routine VehicleTesting::FinishEnter() {

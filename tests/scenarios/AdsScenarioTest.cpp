@@ -5,21 +5,17 @@
 
 #include <filesystem>
 #include <sstream>
-#include <unistd.h>
 
 #include "app/Program.h"
+#include "support/GameTest.h"
+#include "support/ScratchFolder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-class AdsScenarioTest : public ::testing::Test {
+class AdsScenarioTest : public testsupport::GameTest {
  protected:
-  void SetUp() override {
-    dir = fs::temp_directory_path() / ("hc-ads-" + std::to_string(::getpid()));
-    fs::remove_all(dir);
-  }
-  void TearDown() override { fs::remove_all(dir); }
   std::string run(std::vector<std::string> extra) {
     fs::remove_all(dir);
     std::vector<std::string> args = {"--data-dir", (dir / "data").string(), "--cloud-dir", (dir / "cloud").string(),
@@ -34,7 +30,8 @@ class AdsScenarioTest : public ::testing::Test {
     for (auto at = out.find(text); at != std::string::npos; at = out.find(text, at + 1)) ++n;
     return n;
   }
-  fs::path dir;
+  testsupport::ScratchFolder scratch{"hc-ads", false};
+  fs::path dir = scratch.path();
 };
 
 TEST_F(AdsScenarioTest, TheGameSceneLoadsItsAdsAndKeepsTheViewsHidden) {

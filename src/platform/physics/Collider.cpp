@@ -1,13 +1,14 @@
 // Collider base and the box, sphere, capsule and convex shapes.
 #include "platform/physics/Collider.h"
 
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include "platform/core/Application.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Fields.h"
 #include "platform/core/Log.h"
 #include "platform/core/Transform.h"
+#include "platform/data/LoadResult.h"
+#include "platform/data/internal/JsonFields.h"
 #include "platform/physics/internal/PhysicsInternal.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
@@ -135,15 +136,13 @@ bool MeshCollider::setMesh(const std::string& name) {
     return false;
   }
   std::string path = Application::assetsPath() + "/physics/" + name + ".json";
-  std::ifstream in(path);
-  if (!in) {
-    Log::Error("MeshCollider: cannot open " + path);
-    return false;
-  }
   std::vector<Vector3> pts;
   try {
-    nlohmann::json j = nlohmann::json::parse(in);
+    nlohmann::json j = data::ParseJson(data::ReadFileText(path), path);
     for (const auto& p : j.at("points")) pts.push_back({p.at(0).get<float>(), p.at(1).get<float>(), p.at(2).get<float>()});
+  } catch (const LoadError& e) {
+    Log::Error(std::string("MeshCollider: ") + e.what());
+    return false;
   } catch (const std::exception& e) {
     Log::Error("MeshCollider: " + path + ": " + e.what());
     return false;

@@ -86,6 +86,21 @@ TEST(AnimatorControllerParse, BadFilesAreRefusedWithTheReason) {
   }
 }
 
+// Nested machines are read level by level; a file nested without end is
+// refused at reading, before any of that.
+TEST(AnimatorControllerParse, MachinesNestedPastTheReadersLimitAreRefused) {
+  constexpr int kLevels = 100000;
+  std::string machines;
+  for (int i = 0; i < kLevels; ++i)
+    machines += R"({"name": "M)" + std::to_string(i) + R"(", "defaultState": "S", "stateMachines": [)";
+  for (int i = 0; i < kLevels; ++i) machines += "]}";
+  const std::string text = layerWith(R"({"name": "A"})", R"(, "stateMachines": [)" + machines + "]");
+  AnimatorController c;
+  std::string error;
+  EXPECT_FALSE(AnimatorController::Parse(text, c, error));
+  EXPECT_NE(error.find("nest more than 512 levels deep"), std::string::npos) << error.substr(0, 200);
+}
+
 TEST(AnimationClipParse, EventsAreSortedAndTyped) {
   AnimationClip clip;
   std::string error;

@@ -2,6 +2,12 @@
 // and casts that start inside a collider.
 #include "PhysicsFixture.h"
 
+#include <filesystem>
+#include <fstream>
+
+#include "platform/core/Log.h"
+#include "support/ScratchFolder.h"
+
 namespace platform::testing {
 namespace {
 
@@ -160,6 +166,29 @@ TEST_F(PhysicsQueryTest, CapsuleAndConvexShapesAreHit) {
   EXPECT_EQ(hit.collider.get(), mesh);
   EXPECT_NEAR(hit.distance, 4.0f, 0.05f);
   EXPECT_FALSE(Physics::Raycast({0, 0, -5}, Vector3::back(), hit));  // from inside the hull
+}
+
+// Hull points may come from a file under physics/ in the assets; a file that
+// is missing or not JSON is reported by name.
+TEST_F(PhysicsQueryTest, AMeshFileGivesTheHullAndABadFileIsReportedByName) {
+  testsupport::ScratchFolder assets("hc-mesh");
+  std::filesystem::create_directories(assets / "physics");
+  std::ofstream(assets / "physics" / "Rock.json")
+      << R"({"points": [[-1, -1, -1], [1, -1, -1], [-1, 1, -1], [1, 1, -1], [-1, -1, 1], [1, -1, 1], [-1, 1, 1], [1, 1, 1]]})";
+  std::ofstream(assets / "physics" / "Broken.json") << "{\"points\": [";
+  testsupport::ScopedAssetsPath path(assets.path().string());
+  auto* rock = Object("Rock", {0, 0, -5}).AddComponent<MeshCollider>();
+  ASSERT_TRUE(rock->setMesh("Rock"));
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast({0, 0, 0}, Vector3::back(), hit));
+  EXPECT_EQ(hit.collider.get(), rock);
+  EXPECT_NEAR(hit.distance, 4.0f, 0.05f);
+
+  auto* broken = Object("Broken", {0, 0, 5}).AddComponent<MeshCollider>();
+  EXPECT_FALSE(broken->setMesh("Broken"));
+  EXPECT_TRUE(Log::Contains("MeshCollider: " + (assets / "physics" / "Broken.json").string() + ": not valid JSON"));
+  EXPECT_FALSE(broken->setMesh("Missing"));
+  EXPECT_TRUE(Log::Contains("Missing.json: cannot open the file"));
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 #include <initializer_list>
 #include <nlohmann/json.hpp>
 #include <string>
+#include "platform/data/LoadResult.h"
+#include "platform/data/internal/JsonFields.h"
 #include "platform/math/Vector.h"
 
 namespace platform::animjson {
@@ -19,9 +21,14 @@ class Reader {
     error_ = message;
     return false;
   }
+  // Through the engine's one reader: the same depth limit as scene files, so a
+  // deeply nested file is refused here instead of exhausting the stack later.
   bool parse(const std::string& text, Json& out) {
-    out = Json::parse(text, nullptr, false);
-    if (out.is_discarded()) return fail("not valid JSON");
+    try {
+      out = data::ParseJson(text, "");
+    } catch (const LoadError& e) {
+      return fail(e.message);
+    }
     return true;
   }
   bool object(const Json& j, const std::string& where) {
