@@ -1,6 +1,7 @@
 // Physics and particle costs: ray casts through our query layer against Bullet's
-// own rayTest on the same world and rays, a frame of 500 resting bodies, and a
-// frame with 1,000 bullet particles in flight.
+// own rayTest on the same world and rays, a frame of 500 resting bodies, a frame
+// of 200 triggers with bodies resting in them, and a frame with 1,000 bullet
+// particles in flight.
 #include <benchmark/benchmark.h>
 
 #include <vector>
@@ -96,6 +97,42 @@ void BM_FrameOf500RestingBodies(benchmark::State& state) {
   state.counters["asleepAfter"] = after;
 }
 BENCHMARK(BM_FrameOf500RestingBodies)->Unit(benchmark::kMicrosecond);
+
+// 200 trigger zones on a floor, each with a crate asleep inside and a pillar
+// standing in it, and a tenth of the crates kept moving: the overlaps of the
+// resting ones should cost next to nothing.
+void BM_FrameOf200OccupiedTriggers(benchmark::State& state) {
+  Engine engine;
+  GameObject& floor = engine.CreateObject("Floor");
+  floor.transform().setPosition({0, -0.5f, 0});
+  floor.AddComponent<BoxCollider>()->setSize({200, 1, 200});
+  std::vector<Rigidbody*> movers;
+  for (int i = 0; i < 200; ++i) {
+    const Vector3 at{static_cast<float>(i % 20) * 6 - 60, 0, static_cast<float>(i / 20) * 6 - 30};
+    GameObject& zone = engine.CreateObject("Zone");
+    zone.transform().setPosition(at + Vector3{0, 1, 0});
+    auto* box = zone.AddComponent<BoxCollider>();
+    box->setSize({4, 2, 4});
+    box->setIsTrigger(true);
+    GameObject& pillar = engine.CreateObject("Pillar");
+    pillar.transform().setPosition(at + Vector3{1.5f, 1, 1.5f});
+    pillar.AddComponent<CapsuleCollider>();
+    GameObject& crate = engine.CreateObject("Crate");
+    crate.transform().setPosition(at + Vector3{0, 0.6f, 0});
+    crate.AddComponent<BoxCollider>();
+    auto* rb = crate.AddComponent<Rigidbody>();
+    if (i % 10 == 0) movers.push_back(rb);
+  }
+  engine.RunSeconds(6);
+  int frame = 0;
+  for (auto _ : state) {
+    const float push = (++frame / 30) % 2 ? 0.5f : -0.5f;
+    for (Rigidbody* rb : movers) rb->setVelocity({push, 0, 0});
+    engine.Frame();
+  }
+  state.counters["triggers"] = 200;
+}
+BENCHMARK(BM_FrameOf200OccupiedTriggers)->Unit(benchmark::kMicrosecond);
 
 // 1,000 bullets (one colliding particle each) crossing a room of 100 boxes.
 void BM_FrameWith1000BulletParticles(benchmark::State& state) {

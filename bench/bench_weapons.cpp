@@ -1,5 +1,6 @@
 // Weapon costs: a frame of 100 held rifles firing automatically into a target
-// wall of hit colliders (shots, bullet emitters, particle hits, damage, noise).
+// wall of hit colliders (shots, bullet emitters, particle hits, damage, noise),
+// and what one shot's objects cost to make from their templates.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -69,5 +70,28 @@ void BM_HundredRiflesFiringIntoAWall(benchmark::State& state) {
   state.counters["weapons"] = kWeapons;
 }
 BENCHMARK(BM_HundredRiflesFiringIntoAWall)->Unit(benchmark::kMicrosecond);
+
+// One instance of a bundled template made and destroyed again, as each shot
+// makes its bullet and noise tag.
+void BM_InstantiateTemplate(benchmark::State& state, const char* name) {
+  std::string error;
+  if (!LoadProjectFile(Application::assetsPath() + "/project.json", error)) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
+  Engine engine;
+  engine.Frame();
+  for (auto _ : state) {
+    GameObject* go = InstantiateTemplate(name, Vector3(0, 1, 0), Quaternion::identity());
+    if (!go) {
+      state.SkipWithError("the template does not load");
+      return;
+    }
+    engine.DestroyImmediate(go);
+  }
+}
+BENCHMARK_CAPTURE(BM_InstantiateTemplate, bullet, "Bullet_Plasma")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_InstantiateTemplate, noiseTag, "NoiseTagGunShot")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_InstantiateTemplate, rifle, "W_Rifle_AR556")->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -54,6 +54,19 @@ class LogOutput {
   int ids_[2] = {0, 0};
 };
 
+// A run keeps no log lines or sound plays in memory: nothing in the program
+// reads them back (tests do, and get the capture back after the run).
+class NoCapture {
+ public:
+  NoCapture() : was_(Log::capturing()) { Log::SetCapture(false); }
+  ~NoCapture() { Log::SetCapture(was_); }
+  NoCapture(const NoCapture&) = delete;
+  NoCapture& operator=(const NoCapture&) = delete;
+
+ private:
+  bool was_;
+};
+
 std::string defaultCloudDir(const std::string& dataDir) {
   std::filesystem::path p(dataDir);
   if (p.has_filename()) return (p.parent_path() / (p.filename().string() + "-cloud")).string();
@@ -119,6 +132,7 @@ int RunProgram(const std::vector<std::string>& args, std::ostream& out, std::ost
   }
   LogLevel lowest = LogLevel::Info;
   Log::ParseLevel(opt.logLevel, lowest);
+  NoCapture noCapture;
   LogOutput output(out, err, logFile.is_open() ? &logFile : nullptr, lowest);
 
   float frameTime = project.getFloat("frameTime", 1.0f / 60.0f);
@@ -151,6 +165,7 @@ int RunProgram(const std::vector<std::string>& args, std::ostream& out, std::ost
   Engine engine;
   engine.setFrameTime(frameTime);
   engine.time().fixedDeltaTime = fixedDeltaTime;
+  AudioSystem::current().setKeepPlays(false);
   Application::setTargetFrameRate(60);
   // Every asset catalogue is read now, so a bad file stops the run with its one line.
   for (LoadStatus catalogue : {InputSystem::current().LoadMap(), AudioSystem::current().Load(),

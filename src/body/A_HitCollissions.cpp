@@ -21,6 +21,7 @@
 #include "platform/tween/Tween.h"
 #include "state/GameDataScript.h"
 #include "state/GameVocabulary.h"
+#include "weapons/KnifeEffects.h"
 #include "weapons/WeaponType.h"
 
 namespace game {
@@ -387,11 +388,15 @@ void A_HitCollissions::ProcessThrowObject(const Collision& collision) {
   enableThrowHitDamage = false;
 }
 
-void A_HitCollissions::EmmbedKnife(const ContactPoint&, GameObject& struck) {
+void A_HitCollissions::EmmbedKnife(const ContactPoint& contact, GameObject& struck) {
   if (auto* rb = GetComponent<Rigidbody>()) {
     rb->setVelocity(Vector3::zero());
     rb->setIsKinematic(true);
     Destroy(rb);
+  }
+  if (auto* edge = GetComponent<KnifeEffects>()) {
+    edge->ShowKnifeStabEffect(contact.point);
+    currentStatusEffect = edge->GetCurrentEffect();
   }
   transform().SetParent(&struck.transform(), true);
   transform().setPosition(transform().position() + transform().up() * 0.2f);

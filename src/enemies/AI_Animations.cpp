@@ -31,6 +31,7 @@ void AI_Animations::Register(TypeBuilder<AI_Animations>& t) {
   t.handler("HitAnimToRagdoll", &AI_Animations::HitAnimToRagdoll);
   t.handler("BreakAnim", &AI_Animations::BreakAnim);
   t.handler("StartTpose", &AI_Animations::StartTpose);
+  t.handler("EnableSensingAbility", &AI_Animations::EnableSensingAbility);
 }
 
 void AI_Animations::Awake() {

@@ -1,45 +1,169 @@
-// AI_MainControl: the robot brain. Holds the brain state and the alert target
-// that the senses push into it; the state machine itself is built elsewhere.
+// AI_MainControl: the brain of a walking robot that is not the player. It holds
+// the robot's state, its current target and the side it hunts; each frame it
+// runs the post, patrol and alert behaviour and keeps the robot's entry in the
+// game-wide combat count. The senses push targets and alerts into it.
 #pragma once
+#include <string>
+#include <vector>
+#include "enemies/AiTypes.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
+#include "platform/core/Routine.h"
 #include "platform/core/Transform.h"
+#include "platform/math/Quaternion.h"
+#include "platform/math/Vector.h"
 
 namespace platform { class NavAgent; }
 
 namespace game {
 
 class AbilityManager;
+class AI_Animations;
+class AI_SoundEffects;
+class AI_Weapons;
+class GlowEyesAnimations;
+class HumanoidDamageSys;
+class LifeSys;
+class LimbsPartManager;
+class WeaponType;
 
 class AI_MainControl : public platform::Component {
   HC_COMPONENT(AI_MainControl, platform::Component)
-  enum class AI_State { Idle = 0, Patroling = 1, Alert = 2, InPursuit = 3, WarMode = 4 };
+  using AI_State = game::AI_State;
+  using AI_IdleWork = game::AI_IdleWork;
 
-  AI_State currentState = AI_State::Idle;
-  bool isAiming = false;
-  int mainStamina = 0;
-  int currentStamina = 0;
-  platform::Ref<platform::Transform> alertTarget;
-  int alertLevel = 0;
+  // Tuning (scene fields).
   float walkSpeed = 1;
   float runSpeed = 4;
   float sprintSpeed = 6;
-  bool isManualTurning = false;  // a manual turn in place is running
+  float stopDistance = 1;
+  float visionMaxDistance = 20;
+  float visionFieldOfViewDegrees = 85;
+  float shootingDistance = 17;
+  float meleeDistance = 1.5f;
+  bool sprintRun = false;
+  int mainStamina = 7;
+  float pursuitDistanceLimit = 50;
+  float patrolWaitTimeSec = 2;
+  std::vector<platform::Ref<platform::Transform>> patrolPoints;
+  bool weaponProcurement = true;
+  bool ammoProcurement = true;
+  float procurementRadius = 60;
+  AI_State aiState = AI_State::Idle;
+  AI_IdleWork aiIdleWork = AI_IdleWork::None;
+  SoundAlert alertState = SoundAlert::None;
+  int targetingLayers = 0;  // none: every sight and shot ray misses
+
+  // References taken at start from the robot's root.
   platform::Ref<platform::NavAgent> navAgent;
+  platform::Ref<HumanoidDamageSys> damageSys;
+  platform::Ref<LifeSys> lifeSystem;
+  platform::Ref<AI_Animations> aiAnimations;
+  platform::Ref<AI_Weapons> aiWeapons;
+  platform::Ref<GlowEyesAnimations> glowEyes;
+  platform::Ref<AI_SoundEffects> soundEffects;
+  platform::Ref<LimbsPartManager> limbsParts;
+  platform::Ref<platform::Transform> headTransform;
+  platform::Ref<platform::Transform> torsoCollider;
+
+  // Brain state.
+  platform::Ref<platform::Transform> currentTarget;
+  std::string enemyTag = "Player";
+  bool isAiming = false;
+  bool isInCombat = false;
+  bool isInCombatWithMainPlayer = false;
+  bool patrolResume = false;
+  bool detectionMinorVocalizationPlayed = false;
+  bool detectionMajorVocalizationPlayed = false;
+  bool setAimingDelayTrigger = false;
+  float alertMoveTimer = 0;
+  float alertMoveInterval = 0;  // the whole seconds drawn for the current move point
+  platform::Vector3 randomAlertTargetPos;
+  bool hasAlertMovePoint = false;
+  float updateTimerTagSwitch = 0;
+  float updateTimerPursuitRange = 0;
+  float aimingHoldTimer = 0;
+  float shootingHoldTimer = 0;
+  bool isGunAmmoDepleted = false;
+  platform::Ref<WeaponType> foundWeapon;
+  float targetLife = 0;
+
+  // Post, patrol, stamina and manual turn.
+  platform::Vector3 idleStateOrigPosition;
+  platform::Quaternion idleStateOriginRotation;
+  bool isGoingBackToIdlePos = false;
+  float updateTimerIdle = 0;
+  int patrolIndex = 0;
+  float patrolWaitTimer = 0;
+  int currentStamina = 7;
+  bool isSprinting = false;
+  bool isStaminaDepleted = false;
+  float updateTimerStamina = 0;
+  bool isManualRotating = false;
+  platform::Vector3 agentRotateTo;
 
   void Awake() override;
-  // The agent's planar speed; a robot turning in place shows a walking step.
-  float GetAgentVelocity() const;
-  // Holds the agent still when it is enabled and on the mesh.
-  void StopAgent();
+  void Start() override;
+  void OnEnable() override;
+  void OnDestroy() override;
+  void Update() override;
 
-  // An alert from the senses: the point to look at and its level (a SoundAlert).
-  void SetAlertTarget(platform::Transform* target, int level);
-  // The brain's combat bookkeeping; a dead robot goes back to idle.
+  // Called by the senses.
+  void SetPursuitTarget(platform::Transform* target);
+  void SetAlertTarget(platform::Transform* target, SoundAlert alert);
+  bool IsCurrentTargetEnemy() const;
+  float GetCurrentTargetDistance() const;
+  platform::Transform* GetCurrentTarget() const { return currentTarget.get(); }
+  platform::NavAgent* GetNavAgent() const;
+
+  void ResetFlagsToIdle();
+  void ResetFlagsToAlert();
+  // The brain's combat bookkeeping; also run once by the body at death.
   void UpdatePlayerStates();
+  void SetAsInCombat(bool inCombat);
   void SetAbilitiesReciever(int stamina);
+  // The side a robot with this tag hunts; other tags keep `current`.
+  static std::string EnemyTagFor(const std::string& ownTag, const std::string& current);
+
+  // Movement over the navigation agent.
+  bool GoToTarget(platform::Vector3 position, float speed, bool& hasReached);
+  void StopAgent();
+  float GetAgentVelocity() const;
+  bool NavmeshCheckPath(platform::Vector3 position, float& pathDistance) const;
+  void RotateToIdlePosition();
+  void RotateAgentManually(platform::Vector3 rotation, float duration);
+  void IdleUpdate();
+  void PatrolUpdate();
+  void StaminaUpdate();
+
+  // Vision.
+  float GetExtendedVisionDist() const;
+  bool IsOnFieldOfView(const platform::Transform* target) const;
+  bool IsTargetVisible(platform::Transform* target, bool checkInsideVehicles) const;
+  // The body a scene object belongs to: the nearest object up the hierarchy
+  // with a life record, else the top of the hierarchy.
+  static platform::Transform& BodyRoot(platform::Transform& t);
+
   void Fields(platform::FieldVisitor& v) override;
+  void RuntimeState(platform::FieldVisitor& v) const override;
   static void Register(platform::TypeBuilder<AI_MainControl>& t);
+
+ private:
+  bool limbsReady() const;
+  void AlertUpdate();
+  void SideRefresh();
+  void PursuitRangeCheck();
+  void CamouflageCheck();
+  void LostTargetCheck();
+  void DropTarget();
+  void agentRelease();
+  bool isInIdleWorkPose() const;
+  bool judgeSightHit(platform::Transform* hitObject, platform::Transform& targetRoot, bool checkInsideVehicles) const;
+  platform::Routine AlertResetDelay(float seconds);
+  platform::Routine AimingDelay(float seconds);
+  platform::Routine ManualRotateRoutine(platform::Vector3 rotation, float duration);
+  platform::RoutineHandle alertResetHandle;
+  platform::RoutineHandle manualTurnHandle;
 };
 
 }  // namespace game

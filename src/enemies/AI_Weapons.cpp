@@ -174,4 +174,14 @@ void AI_Weapons::ReInitializeWeapons() {
     if (animator->HasParameter("WeaponType")) animator->SetInteger("WeaponType", static_cast<int>(currentWeapon));
 }
 
+float AI_Weapons::GetExtVisionDistance() const {
+  const WeaponType* w = currentWeaponType.get();
+  if (!w) return 0;
+  switch (w->scopeType) {
+    case ScopeKind::Short: return 30;
+    case ScopeKind::Long: return 50;
+    default: return 0;
+  }
+}
+
 }  // namespace game

@@ -38,6 +38,8 @@ class AI_Weapons : public platform::Component {
   void WeaponIsRemovedReciecer(WeaponType* removedWeapon);
   // Adopts a weapon found under the gun hand.
   bool CheckForWeaponOnHand();
+  // How much farther the held gun's scope lets the robot see: 30 short, 50 long.
+  float GetExtVisionDistance() const;
   // Back on its feet: the hand weapon's animation state again.
   void ReInitializeWeapons();
 

@@ -14,6 +14,7 @@
 #include "platform/physics/Collider.h"
 #include "state/GameVocabulary.h"
 #include "world/AudioTools.h"
+#include "world/MusicManager.h"
 
 namespace game {
 
@@ -70,7 +71,7 @@ void GeneralBullet::OnParticleCollision(GameObject& other) {
     }
     if (hitClip)
       AudioTools::PlayClipAtPoint(hitClip, ev.intersection, Random::Range(0.2f, 0.6f),
-                                  AudioSystem::current().FindGroup("Weapons"), pitch);
+                                  MusicManager::WeaponsGroup(), pitch);
     if (!_bulletSoundTag.empty()) {
       if (SoundBroadcastNotify* tag = SpawnNoiseTag(_bulletSoundTag, ev.intersection)) {
         tag->senderTag = _shooterTag;

@@ -20,6 +20,7 @@
 #include "weapons/WeaponAnimations.h"
 #include "weapons/WeaponType.h"
 #include "world/AudioTools.h"
+#include "world/MusicManager.h"
 
 namespace game {
 
@@ -29,7 +30,7 @@ namespace {
 constexpr float kShakeEase = 14;  // easing speed of a mounted gun's recoil, per second
 constexpr float kDistantShot = 150;
 
-AudioMixerGroup* weaponsGroup() { return AudioSystem::current().FindGroup("Weapons"); }
+AudioMixerGroup* weaponsGroup() { return MusicManager::WeaponsGroup(); }
 AudioClip* clipNamed(const std::string& name) {
   return name.empty() ? nullptr : AudioSystem::current().FindClip(name);
 }

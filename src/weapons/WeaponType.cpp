@@ -17,8 +17,10 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
 #include "state/GameVocabulary.h"
+#include "weapons/KnifeEffects.h"
 #include "weapons/WeaponAnimations.h"
 #include "weapons/WeaponDropsManager.h"
+#include "weapons/WeaponIK.h"
 #include "weapons/WeaponStorage.h"
 
 namespace game {
@@ -91,6 +93,7 @@ void WeaponType::SetWeaponUser(Transform* holder) {
   if (isGun()) {
     if (Transform* m = muzzlePoint.get()) m->setLocalPosition(muzzlePointOrigLocalPos);
   }
+  if (auto* ik = GetComponent<WeaponIK>()) ik->ReceiveWeaponUser(holder);
   Transform* mag = magazine.get();
   if (!holder) {
     isMounted = false;
@@ -112,7 +115,14 @@ void WeaponType::SetWeaponUser(Transform* holder) {
   gunOrigPos = transform().localPosition();
 }
 
-void WeaponType::SetAsActiveWeapon(bool active) { isActive = active; }
+void WeaponType::SetAsActiveWeapon(bool active) {
+  isActive = active;
+  if (weaponType == WeaponKind::Blade) {
+    if (auto* edge = GetComponent<KnifeEffects>()) edge->ShowPlasmaBlade(active);
+  } else if (auto* ik = GetComponent<WeaponIK>()) {
+    ik->ReceiveActiveWeapon(active);
+  }
+}
 
 void WeaponType::LookAt(Vector3 point) {
   if (!pointToTarget && !isMounted) return;

@@ -8,6 +8,7 @@
 #include <functional>
 #include <sstream>
 #include "app/Program.h"
+#include "platform/core/Log.h"
 #include "support/GameTest.h"
 #include "support/ScratchFolder.h"
 
@@ -111,6 +112,26 @@ TEST_F(ProgramTest, TheLogLevelChoosesWhatIsPrinted) {
   size_t fileLines = 0;
   for (std::string l; std::getline(file, l);) ++fileLines;
   EXPECT_EQ(fileLines, everything.size());
+}
+
+// A long run would otherwise hold every line in memory; the log file and the
+// outputs still get them all, and the capture works again after the run.
+TEST_F(ProgramTest, ARunKeepsNoLogLinesInMemoryButTheLogFileGetsEveryLine) {
+  using platform::Log;
+  Log::Clear();
+  auto args = base();
+  args.insert(args.end(), {"--seconds", "5", "--log", (dir / "run.log").string()});
+  RunResult r = run(args);
+  ASSERT_EQ(r.code, 0) << r.err;
+  EXPECT_TRUE(Log::Lines().empty());
+  std::ifstream file(dir / "run.log");
+  std::string text((std::istreambuf_iterator<char>(file)), {});
+  EXPECT_NE(text.find("[debug] Sound \""), std::string::npos) << "debug lines reach the file";
+  EXPECT_NE(text.find("[info] Ran 300 frames"), std::string::npos);
+  EXPECT_NE(r.out.find("Ran 300 frames"), std::string::npos);
+  ASSERT_TRUE(Log::capturing());
+  Log::Info("after the run");
+  EXPECT_TRUE(Log::Contains("after the run"));
 }
 
 TEST_F(ProgramTest, ABrokenSceneFileFailsWithOneLine) {

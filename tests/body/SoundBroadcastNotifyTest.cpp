@@ -45,9 +45,9 @@ class NoiseTagTest : public BodyTest {
     std::vector<float> times;
     float start = Time::time();
     for (int i = 0; i < static_cast<int>(seconds * 60); ++i) {
-      l.brain->alertTarget = nullptr;
+      l.brain->currentTarget = nullptr;
       engine->Frame();
-      if (l.brain->alertTarget) times.push_back(Time::time() - start);
+      if (l.brain->currentTarget) times.push_back(Time::time() - start);
       l.senses->previousSoundTag = nullptr;
     }
     return times;

@@ -118,7 +118,7 @@ TEST_F(AI_AnimationsTest, WithTheBrainOffTheAimLayerStaysDown) {
 
 TEST_F(AI_AnimationsTest, ARobotTurningInPlaceEasesIntoTheWalkGait) {
   makeRobot();
-  brain->isManualTurning = true;  // reported as a walking step
+  brain->isManualRotating = true;  // reported as a walking step
   engine->Frame();
   float first = animator->GetFloat("ForwardMove");
   EXPECT_NEAR(first, 0.5f * 0.08f, 1e-4f) << "eased by frame time x 8";

@@ -55,6 +55,7 @@ class RobotRig : public body_testing::BodyTest {
     flags->soundTagRun = "NoiseTagRun";
     flags->soundTagSprint = "NoiseTagSprint";
     platform::GameObject& s = engine->CreateObject("AI_Senses", &root.transform());
+    s.setTag("AI_Senses");
     senses = s.AddComponent<game::AI_SensingAbility>();
     senses->setEnabled(sensesOn);
     engine->setAwakeSuspended(false);

@@ -31,6 +31,17 @@ bool AudioMixer::ClearFloat(const std::string& param) {
   return true;
 }
 
+bool AudioMixer::IsOverridden(const std::string& param) const {
+  auto it = params_.find(param);
+  return it != params_.end() && it->second.override.has_value();
+}
+
+std::vector<std::string> AudioMixer::ParameterNames() const {
+  std::vector<std::string> names;
+  for (const auto& [name, p] : params_) names.push_back(name);
+  return names;
+}
+
 AudioMixerSnapshot* AudioMixer::FindSnapshot(const std::string& name) const {
   for (auto& s : snapshots_)
     if (s->name() == name) return s.get();

@@ -48,6 +48,8 @@ class AudioMixer : public Object {
   bool GetFloat(const std::string& param, float& value) const;
   bool ClearFloat(const std::string& param);
   bool HasParameter(const std::string& param) const { return params_.count(param) != 0; }
+  bool IsOverridden(const std::string& param) const;
+  std::vector<std::string> ParameterNames() const;  // sorted
 
   AudioMixerSnapshot* FindSnapshot(const std::string& name) const;
   // Blends every parameter's snapshot value towards `target` over `seconds` of real time.

@@ -63,6 +63,7 @@ void AudioSource::setClip(AudioClip* c) {
   clip_ = c;
   clipName = c ? c->name() : std::string();
   time_ = 0;
+  timeSet_ = false;
 }
 
 void AudioSource::setClip(const std::string& name) {
@@ -74,6 +75,7 @@ void AudioSource::setClip(const std::string& name) {
 void AudioSource::setTime(float t) {
   const float len = clip_ ? clip_->length() : 0;
   time_ = std::clamp(std::isfinite(t) ? t : 0.0f, 0.0f, len);
+  timeSet_ = true;
 }
 
 // A pending delayed play counts: a caller that plays when its source is silent
@@ -83,6 +85,7 @@ bool AudioSource::isPlaying() const { return (playing_ || isScheduled() || !oneS
 void AudioSource::start(PlayKind kind) {
   playing_ = true;
   paused_ = false;
+  timeSet_ = false;
   delay_ = -1;
   AudioSystem::current().recordPlay(*this, *clip_, volume, pitch, kind);
 }
@@ -95,8 +98,8 @@ bool AudioSource::canPlay() const {
 
 void AudioSource::Play() {
   if (!clip_ || !canPlay()) return;
-  // Playing again from a playing state restarts; from a stop it starts where the playhead was set.
-  if (playing_) time_ = 0;
+  const bool resume = paused_ && playing_;
+  if (playing_ && !resume && !timeSet_) time_ = 0;
   start(PlayKind::Play);
 }
 

@@ -38,11 +38,15 @@ class AudioSource : public Component {
   void setOutputAudioMixerGroup(AudioMixerGroup* g) { group_ = g; }
 
   float time() const { return time_; }
-  void setTime(float t);  // clamped to the clip
+  // Clamped to the clip. A time set on a playing source moves its playhead; the
+  // next Play starts from it rather than from 0.
+  void setTime(float t);
   bool isPlaying() const;  // also while a delayed play waits
   bool isScheduled() const { return delay_ >= 0; }  // a delayed play waits to start
   bool isPaused() const { return paused_; }
 
+  // From a stop: starts where the playhead was set. Playing: restarts at 0 unless
+  // a time was set since it started. Paused: resumes where it paused.
   void Play();
   void PlayDelayed(float seconds);
   void PlayOneShot(AudioClip* clip, float volumeScale = 1);
@@ -64,6 +68,7 @@ class AudioSource : public Component {
   Ref<AudioClip> clip_;
   Ref<AudioMixerGroup> group_;
   float time_ = 0;
+  bool timeSet_ = false;  // setTime since the last start: Play keeps the playhead
   bool playing_ = false;
   bool paused_ = false;
   float delay_ = -1;  // seconds until a delayed play starts; negative when none

@@ -82,8 +82,17 @@ AudioMixer& AudioSystem::AddMixer(std::unique_ptr<AudioMixer> mixer) {
   return *mixers_.back();
 }
 
+std::vector<AudioMixer*> AudioSystem::mixers() {
+  ensureLoaded();
+  std::vector<AudioMixer*> out;
+  for (auto& m : mixers_) out.push_back(m.get());
+  return out;
+}
+
 void AudioSystem::recordPlay(const AudioSource& source, const AudioClip& clip, float volume, float pitch,
                              PlayKind kind) {
+  const bool logged = Log::Wanted(LogLevel::Debug);
+  if (!keepPlays_ && !logged) return;
   PlayRecord r;
   r.clip = clip.name();
   r.object = source.transform().path();
@@ -94,13 +103,16 @@ void AudioSystem::recordPlay(const AudioSource& source, const AudioClip& clip, f
   r.pitch = pitch;
   r.kind = kind;
   if (auto* g = source.outputAudioMixerGroup()) r.group = g->path();
-  // Long runs would grow without bound; tests look at the recent past.
-  if (plays_.size() > 100000) plays_.erase(plays_.begin(), plays_.begin() + 50000);
-  plays_.push_back(r);
   std::ostringstream line;
-  line << "Sound \"" << r.clip << "\" on " << r.object << " at (" << r.position.x << ", " << r.position.y
-       << ", " << r.position.z << ") volume " << volume << " pitch " << pitch;
-  Log::Debug(line.str());
+  if (logged)
+    line << "Sound \"" << r.clip << "\" on " << r.object << " at (" << r.position.x << ", " << r.position.y
+         << ", " << r.position.z << ") volume " << volume << " pitch " << pitch;
+  if (keepPlays_) {
+    // Long runs would grow without bound; tests look at the recent past.
+    if (plays_.size() > 100000) plays_.erase(plays_.begin(), plays_.begin() + 50000);
+    plays_.push_back(std::move(r));
+  }
+  if (logged) Log::Debug(line.str());
 }
 
 void AudioSystem::addSource(AudioSource& s) { sources_.emplace_back(&s); }

@@ -39,12 +39,17 @@ class AudioSystem : public EngineModule {
   // A group by "Mixer:Path", or by path or name in any mixer (first match).
   AudioMixerGroup* FindGroup(const std::string& groupPath);
   AudioMixer& AddMixer(std::unique_ptr<AudioMixer> mixer);
+  std::vector<AudioMixer*> mixers();  // in load order
 
   bool paused() const { return paused_; }
   void setPaused(bool p) { paused_ = p; }
 
+  // Every sound played while keeping plays (on unless switched off; the program
+  // switches it off for its run). The log gets a debug line for each either way.
   const std::vector<PlayRecord>& plays() const { return plays_; }
   void clearPlays() { plays_.clear(); }
+  void setKeepPlays(bool keep) { keepPlays_ = keep; }
+  bool keepPlays() const { return keepPlays_; }
   void recordPlay(const AudioSource& source, const AudioClip& clip, float volume, float pitch, PlayKind kind);
 
   void addSource(AudioSource& s);
@@ -62,6 +67,7 @@ class AudioSystem : public EngineModule {
   std::vector<std::unique_ptr<AudioMixer>> mixers_;
   std::vector<Ref<AudioSource>> sources_;
   std::vector<PlayRecord> plays_;
+  bool keepPlays_ = true;
   bool paused_ = false;
 };
 

@@ -26,9 +26,9 @@ const std::string& Component::tag() const { return gameObject_->tag(); }
 bool Component::CompareTag(const std::string& t) const { return gameObject_->CompareTag(t); }
 
 void Component::setEnabled(bool e) {
-  if (enabled_ == e) return;
-  enabled_ = e;
-  if (!gameObject_ || destroyPending_) return;
+  if (phase_.enabled == e) return;
+  phase_.enabled = e;
+  if (!gameObject_ || phase_.destroyPending) return;
   Engine& engine = Engine::current();
   if (e && gameObject_->activeInHierarchy() && awoken_)
     EngineInternal::enableComponent(engine, *this);
@@ -37,7 +37,7 @@ void Component::setEnabled(bool e) {
 }
 
 bool Component::isActiveAndEnabled() const {
-  return enabled_ && gameObject_ && gameObject_->activeInHierarchy();
+  return phase_.enabled && gameObject_ && gameObject_->activeInHierarchy();
 }
 
 void Component::SendMessage(const std::string& name, const Value& arg,
@@ -54,7 +54,7 @@ void Component::BroadcastMessage(const std::string& name, const Value& arg,
 }
 
 RoutineHandle Component::StartRoutine(Routine routine) {
-  if (!gameObject_ || !gameObject_->activeInHierarchy() || destroyPending_) {
+  if (!gameObject_ || !gameObject_->activeInHierarchy() || phase_.destroyPending) {
     Log::Warning("Routine not started: object '" + (gameObject_ ? gameObject_->name() : name()) +
                  "' is inactive");
     return {};

@@ -34,7 +34,7 @@ class Component : public Object {
   const std::string& tag() const;
   bool CompareTag(const std::string& t) const;
 
-  bool enabled() const { return enabled_; }
+  bool enabled() const { return phase_.enabled; }
   void setEnabled(bool e);
   bool isActiveAndEnabled() const;
 
@@ -92,18 +92,14 @@ class Component : public Object {
   void forgetRoutine(uint64_t id);
   uint64_t creationSeq() const { return creationSeq_; }
   bool awoken() const { return awoken_; }
-  bool started() const { return started_; }
+  bool started() const { return phase_.started; }
 
  private:
   friend class GameObject;
   friend class Engine;
   GameObject* gameObject_ = nullptr;  // owner; outlives the component
-  bool enabled_ = true;
   bool awoken_ = false;
-  bool started_ = false;
   bool enableCalled_ = false;  // OnEnable ran without a matching OnDisable
-  bool destroyPending_ = false;
-  bool objectActive_ = true;  // the object's activeInHierarchy, kept here for the phase loops
   uint64_t creationSeq_ = 0;
   static constexpr size_t kUntracked = ~size_t{0};
   size_t kindSlot_ = kUntracked;  // place in the engine's list of its type

@@ -2,16 +2,25 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <unordered_map>
 #include "platform/core/Log.h"
 #include "platform/core/Transform.h"
+#include "platform/core/internal/EngineSerial.h"
 
 namespace platform {
 
 namespace {
 Engine* currentEngine = nullptr;
+
+std::unordered_map<const Engine*, uint64_t>& engineSerials() {
+  static std::unordered_map<const Engine*, uint64_t> serials;
+  return serials;
+}
 
 constexpr size_t slotCount = static_cast<size_t>(ModuleSlot::Count);
 
@@ -65,7 +74,15 @@ const char* FrameStepName(FrameStep step) {
   return index < std::size(names) ? names[index] : "?";
 }
 
+uint64_t CurrentEngineSerial() {
+  if (!currentEngine) return 0;
+  auto it = engineSerials().find(currentEngine);
+  return it == engineSerials().end() ? 0 : it->second;
+}
+
 Engine::Engine() {
+  static uint64_t lastSerial = 0;
+  engineSerials()[this] = ++lastSerial;
   previous_ = currentEngine;
   currentEngine = this;
   for (size_t i = 0; i < slotCount; ++i) {
@@ -86,6 +103,7 @@ Engine::~Engine() {
   objects_.clear();
   modules_.clear();
   currentEngine = previous_;
+  engineSerials().erase(this);
 }
 
 Engine& Engine::current() { return *currentEngine; }
@@ -100,7 +118,7 @@ GameObject& Engine::CreateObject(const std::string& name, Transform* parent) {
   t->setName(name);
   t->creationSeq_ = go->creationSeq_;
   t->awoken_ = true;
-  t->started_ = true;
+  t->phase_.started = true;
   go->transform_ = t.get();
   track(*t);
   go->components_.push_back(std::move(t));
@@ -110,7 +128,7 @@ GameObject& Engine::CreateObject(const std::string& name, Transform* parent) {
     ref.transform_->parent_ = parent;
     parent->children_.push_back(ref.transform_);
     ref.activeInHierarchy_ = parent->gameObject().activeInHierarchy();
-    ref.transform_->objectActive_ = ref.activeInHierarchy_;
+    ref.transform_->phase_.objectActive = ref.activeInHierarchy_;
     ref.transform_->touch();
   }
   return ref;
@@ -204,9 +222,9 @@ void Engine::awakeComponent(Component& c) {
   if (hooks & HookStart)
     startPending_.push_back(&c);
   else
-    c.started_ = true;
+    c.phase_.started = true;
   c.Awake();
-  if (c.enabled_ && c.gameObject().activeInHierarchy() && !c.destroyPending_) enableComponent(c);
+  if (c.phase_.enabled && c.gameObject().activeInHierarchy() && !c.phase_.destroyPending) enableComponent(c);
 }
 
 void Engine::enableComponent(Component& c) {
@@ -242,7 +260,7 @@ void Engine::AwakeObjects(const std::vector<GameObject*>& roots) {
                    [](const Ref<Component>& a, const Ref<Component>& b) { return runsBefore(a.get(), b.get()); });
   for (const Ref<Component>& ref : asleep) {
     Component* c = ref.get();
-    if (c && !c->awoken_ && !c->destroyPending_ && c->gameObject().activeInHierarchy()) awakeComponent(*c);
+    if (c && !c->awoken_ && !c->phase_.destroyPending && c->gameObject().activeInHierarchy()) awakeComponent(*c);
   }
 }
 
@@ -260,8 +278,8 @@ void Engine::Destroy(Object* target, float delaySeconds) {
       Log::Error("A Transform cannot be destroyed; destroy its object instead");
       return;
     }
-    if (c->destroyPending_) return;
-    c->destroyPending_ = true;
+    if (c->phase_.destroyPending) return;
+    c->phase_.destroyPending = true;
   }
   destroyQueue_.push_back(Ref<Object>(target));
 }
@@ -307,7 +325,7 @@ void Engine::destroyNow(GameObject& root) {
     go->destroyPending_ = true;
     for (size_t i = 0; i < go->components_.size(); ++i) {
       Component& c = *go->components_[i];
-      c.destroyPending_ = true;
+      c.phase_.destroyPending = true;
       c.StopAllRoutines();
       if (go->activeInHierarchy_) disableComponent(c);
     }
@@ -329,7 +347,7 @@ void Engine::destroyNow(GameObject& root) {
 
 void Engine::destroyComponentNow(Component& c) {
   if (c.isDestroyed()) return;
-  c.destroyPending_ = true;
+  c.phase_.destroyPending = true;
   c.StopAllRoutines();
   disableComponent(c);
   if (c.awoken_) c.OnDestroy();
@@ -471,9 +489,9 @@ void Engine::runStarts() {
   std::stable_sort(pending.begin(), pending.end(), runsBefore);
   std::vector<Component*> waiting;
   for (Component* c : pending) {
-    if (c->isDestroyed() || c->started_) continue;
+    if (c->isDestroyed() || c->phase_.started) continue;
     if (c->isActiveAndEnabled()) {
-      c->started_ = true;
+      c->phase_.started = true;
       c->Start();
     } else {
       waiting.push_back(c);
@@ -488,11 +506,16 @@ void Engine::runPhase(Phase phase) {
   mergePending();
   auto& list = phaseLists_[static_cast<int>(phase)];
   const size_t n = list.size();  // components added during the phase wait for the next frame
+  // The four switches in one load and compare: fewer steps per component let
+  // the processor fetch more components ahead while it waits on memory.
+  static_assert(sizeof(Object::PhaseSwitches) == sizeof(uint32_t));
+  constexpr uint32_t running = std::bit_cast<uint32_t>(Object::PhaseSwitches{true, true, false, true});
   auto run = [&](auto call) {
     for (size_t i = 0; i < n; ++i) {
       Component* c = list[i];
-      if (c->enabled_ && c->started_ && !c->destroyPending_ && c->objectActive_)
-        call(c);
+      uint32_t switches;
+      std::memcpy(&switches, &c->phase_, sizeof switches);
+      if (switches == running) call(c);
     }
   };
   // A direct virtual call per phase: a member-pointer call costs more in the hot loop.
@@ -572,7 +595,7 @@ void Engine::broadcastFocus(bool focused) {
     if (go.destroyPending_ || !go.activeInHierarchy_) continue;
     for (size_t k = 0; k < go.components_.size(); ++k) {
       Component& c = *go.components_[k];
-      if (c.awoken_ && c.enabled_) c.OnApplicationFocus(focused);
+      if (c.awoken_ && c.phase_.enabled) c.OnApplicationFocus(focused);
     }
   }
 }

@@ -51,7 +51,7 @@ Component* GameObject::AddComponent(const TypeInfo& type) {
   std::unique_ptr<Component> c = type.factory();
   Component* raw = c.get();
   raw->gameObject_ = this;
-  raw->objectActive_ = activeInHierarchy_;
+  raw->phase_.objectActive = activeInHierarchy_;
   raw->setName(name());
   Engine& engine = Engine::current();
   raw->creationSeq_ = EngineInternal::nextCreationSeq(engine);
@@ -88,16 +88,16 @@ void GameObject::updateActiveInHierarchy(bool parentActive) {
   bool now = activeSelf_ && parentActive;
   if (now == activeInHierarchy_) return;
   activeInHierarchy_ = now;
-  for (auto& c : components_) c->objectActive_ = now;
+  for (auto& c : components_) c->phase_.objectActive = now;
   Engine& engine = Engine::current();
   // Index loops: a hook may add components to this object.
   for (size_t i = 0; i < components_.size(); ++i) {
     Component& c = *components_[i];
-    if (c.destroyPending_) continue;
+    if (c.phase_.destroyPending) continue;
     if (now) {
       if (!c.awoken_) {
         if (!engine.awakeSuspended()) EngineInternal::awakeComponent(engine, c);
-      } else if (c.enabled_) {
+      } else if (c.phase_.enabled) {
         EngineInternal::enableComponent(engine, c);
       }
     } else {

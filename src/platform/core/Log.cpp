@@ -13,6 +13,7 @@ struct LogState {
   };
   std::map<int, Entry> sinks;
   int nextSink = 1;
+  bool capture = true;
 };
 LogState& state() {
   static LogState s;
@@ -27,12 +28,22 @@ void Log::Error(const std::string& text) { Write(LogLevel::Error, text); }
 
 void Log::Write(LogLevel level, const std::string& text) {
   auto& s = state();
+  if (!s.capture) {
+    if (s.sinks.empty()) return;
+    const LogLine line{level, text};
+    for (auto& [id, e] : s.sinks)
+      if (level >= e.lowest) e.sink(line);
+    return;
+  }
   s.lines.push_back({level, text});
   // Long runs would grow without bound; tests never need more than the recent past.
   if (s.lines.size() > 200000) s.lines.erase(s.lines.begin(), s.lines.begin() + 100000);
   for (auto& [id, e] : s.sinks)
     if (level >= e.lowest) e.sink(s.lines.back());
 }
+
+void Log::SetCapture(bool on) { state().capture = on; }
+bool Log::capturing() { return state().capture; }
 
 int Log::AddSink(Sink sink, LogLevel lowest) {
   auto& s = state();
@@ -41,6 +52,14 @@ int Log::AddSink(Sink sink, LogLevel lowest) {
 }
 
 void Log::RemoveSink(int id) { state().sinks.erase(id); }
+
+bool Log::Wanted(LogLevel level) {
+  auto& s = state();
+  if (s.capture) return true;
+  for (auto& [id, e] : s.sinks)
+    if (level >= e.lowest) return true;
+  return false;
+}
 
 const std::vector<LogLine>& Log::Lines() { return state().lines; }
 void Log::Clear() { state().lines.clear(); }

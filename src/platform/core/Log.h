@@ -1,7 +1,9 @@
 // The engine log: debug, info, warning and error lines to the program's outputs
 // and to a capture that tests read. Debug is for the engine's own traces (every
 // sound played, service calls); the game's lines are info and above. Sinks say
-// the lowest level they take; the capture keeps every level.
+// the lowest level they take; the capture keeps every level. The capture is on
+// unless switched off: the program switches it off for its run, so a long run
+// keeps no lines in memory (its sinks and log file still get every line).
 #pragma once
 #include <functional>
 #include <string>
@@ -28,8 +30,12 @@ class Log {
   using Sink = std::function<void(const LogLine&)>;
   static int AddSink(Sink sink, LogLevel lowest = LogLevel::Debug);
   static void RemoveSink(int id);
+  // Whether a line of this level goes anywhere: lets callers skip building it.
+  static bool Wanted(LogLevel level);
 
-  // Capture: every line since the last Clear.
+  // Capture: every line since the last Clear, while capturing.
+  static void SetCapture(bool on);
+  static bool capturing();
   static const std::vector<LogLine>& Lines();
   static void Clear();
   static bool Contains(const std::string& fragment);

@@ -33,6 +33,16 @@ class Object {
   // Called by the engine when the object is gone for game code: Refs go null.
   void releaseHandle();
   bool destroyed_ = false;
+  // A component's switches that every phase loop tests. They sit here, beside
+  // the vtable pointer, so a loop over many components reads one cache line
+  // per component instead of two. Only Component and the engine use them.
+  struct PhaseSwitches {
+    bool enabled = true;
+    bool started = false;
+    bool destroyPending = false;
+    bool objectActive = true;  // the object's activeInHierarchy
+  };
+  PhaseSwitches phase_;
   friend class Engine;
 
  private:

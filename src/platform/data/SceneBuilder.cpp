@@ -4,6 +4,7 @@
 #include "platform/core/Application.h"
 #include "platform/core/Engine.h"
 #include "platform/core/ProjectSettings.h"
+#include "platform/core/internal/EngineSerial.h"
 #include "platform/core/Transform.h"
 #include "platform/data/internal/JsonFields.h"
 #include "platform/data/TextFile.h"
@@ -84,20 +85,32 @@ json* findChildSpec(json& root, const std::string& path) {
 
 }  // namespace
 
-const json& SceneBuilder::loadTemplate(const std::string& name) {
-  static std::map<std::string, std::pair<std::string, json>> cache;  // by name: (assets dir, data)
-  const std::string& assets = Application::assetsPath();
-  auto it = cache.find(name);
-  if (it != cache.end() && it->second.first == assets) return it->second.second;
+std::shared_ptr<const TemplateFile> SceneBuilder::loadTemplate(const std::string& name) {
+  struct Entry {
+    std::string path;
+    uint64_t engine = 0;
+    std::shared_ptr<const TemplateFile> parsed;
+  };
+  static std::map<std::string, Entry> cache;  // by name
   if (!IsAssetPath(name))
     throw LoadError("", "", "template name '" + name + "' is not a plain name");
-  std::string path = assets + "/templates/" + name + ".json";
-  json j = ParseJson(ReadFileText(path), path);
-  if (!j.is_object()) throw LoadError(path, "", "a template is one object");
-  j["$file"] = "templates/" + name + ".json";
-  auto& slot = cache[name];
-  slot = {assets, std::move(j)};
-  return slot.second;
+  const std::string path = Application::assetsPath() + "/templates/" + name + ".json";
+  const uint64_t engine = CurrentEngineSerial();
+  auto it = cache.find(name);
+  if (it != cache.end() && engine != 0 && it->second.engine == engine && it->second.path == path)
+    return it->second.parsed;
+  auto parsed = std::make_shared<TemplateFile>();
+  parsed->data = ParseJson(ReadFileText(path), path);
+  if (!parsed->data.is_object()) throw LoadError(path, "", "a template is one object");
+  parsed->file = "templates/" + name + ".json";
+  cache[name] = {path, engine, parsed};
+  return parsed;
+}
+
+std::shared_ptr<const TemplateFile> SceneBuilder::templateFor(const std::string& name) {
+  auto& slot = loaded_[name];
+  if (!slot) slot = loadTemplate(name);
+  return slot;
 }
 
 long long SceneBuilder::countObjects(const json& def, int templateDepth) {
@@ -111,22 +124,32 @@ long long SceneBuilder::countObjects(const json& def, int templateDepth) {
     }
     long long n = 1;
     try {
-      json merged = loadTemplate(name);
-      merged.erase("$file");
-      LoadPlace none;
-      mergeInto(merged, def, none);
-      if (auto ov = def.find("overrides"); ov != def.end() && ov->is_object())
-        for (auto it = ov->begin(); it != ov->end(); ++it)
-          if (json* target = it.key().empty() ? &merged : findChildSpec(merged, it.key()); target && it->is_object())
-            mergeInto(*target, *it, none);
-      merged.erase("template");
-      n = countObjects(merged, templateDepth + 1);
+      std::shared_ptr<const TemplateFile> t = templateFor(name);
+      if (plain) {
+        n = countTree(t->data, templateDepth + 1);  // other keys change no count
+      } else {
+        json merged = t->data;
+        LoadPlace none;
+        mergeInto(merged, def, none);
+        if (auto ov = def.find("overrides"); ov != def.end() && ov->is_object())
+          for (auto it = ov->begin(); it != ov->end(); ++it)
+            if (json* target = it.key().empty() ? &merged : findChildSpec(merged, it.key());
+                target && it->is_object())
+              mergeInto(*target, *it, none);
+        n = countTree(merged, templateDepth + 1);
+      }
     } catch (const LoadError&) {
       // The build reports it with the object's path.
     }
     if (plain) templateCounts_[name] = n;
     return n;
   }
+  return countTree(def, templateDepth);
+}
+
+// The object and its children, whatever "template" the object itself names.
+long long SceneBuilder::countTree(const json& def, int templateDepth) {
+  if (!def.is_object() || templateDepth > 16) return 1;
   long long n = 1;
   if (auto kids = def.find("children"); kids != def.end() && kids->is_array())
     for (const json& k : *kids) {
@@ -181,6 +204,7 @@ GameObject& SceneBuilder::build(const json& defIn, Transform* parent, GameObject
     throw LoadError(file, childPath(defIn["name"].dump()), "the name must be a string");
   const json* defPtr = &defIn;
   json merged;
+  std::shared_ptr<const TemplateFile> tmpl;  // keeps the cached data alive while building from it
   bool isTemplate = defIn.contains("template");
   if (isTemplate) {
     if (!defIn["template"].is_string())
@@ -189,24 +213,28 @@ GameObject& SceneBuilder::build(const json& defIn, Transform* parent, GameObject
     LoadPlace where{file, childPath(defIn.value("name", tname)), ""};
     if (++templateDepth_ > 16) where.fail("templates nest too deeply");
     try {
-      merged = loadTemplate(tname);
+      tmpl = templateFor(tname);
     } catch (const LoadError& e) {
       throw e.within(where.file, where.path);
     }
-    file = merged["$file"].get<std::string>();
-    merged.erase("$file");
-    mergeInto(merged, defIn, where);
-    if (defIn.contains("overrides")) {
-      const json& ov = defIn["overrides"];
-      if (!ov.is_object()) where.fail("\"overrides\" must be an object of paths");
-      for (auto it = ov.begin(); it != ov.end(); ++it) {
-        json* target = it.key().empty() ? &merged : findChildSpec(merged, it.key());
-        if (!target) where.fail("override path '" + it.key() + "' is not in the template");
-        if (!it->is_object()) where.fail("override '" + it.key() + "' must be an object");
-        mergeInto(*target, *it, where);
+    file = tmpl->file;
+    if (defIn.size() == 1) {
+      defPtr = &tmpl->data;  // nothing to merge (each shot's bullet): build from the parsed file itself
+    } else {
+      merged = tmpl->data;
+      mergeInto(merged, defIn, where);
+      if (defIn.contains("overrides")) {
+        const json& ov = defIn["overrides"];
+        if (!ov.is_object()) where.fail("\"overrides\" must be an object of paths");
+        for (auto it = ov.begin(); it != ov.end(); ++it) {
+          json* target = it.key().empty() ? &merged : findChildSpec(merged, it.key());
+          if (!target) where.fail("override path '" + it.key() + "' is not in the template");
+          if (!it->is_object()) where.fail("override '" + it.key() + "' must be an object");
+          mergeInto(*target, *it, where);
+        }
       }
+      defPtr = &merged;
     }
-    defPtr = &merged;
   }
   const json& def = *defPtr;
   if (def.contains("name") && !def["name"].is_string())

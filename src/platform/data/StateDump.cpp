@@ -1,5 +1,6 @@
 // Writes every live object and its components' fields as JSON (the --dump file).
 #include <nlohmann/json.hpp>
+#include "platform/audio/AudioSystem.h"
 #include "platform/core/Application.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Transform.h"
@@ -31,8 +32,26 @@ json EngineStateJson(const data::RefWriter& refs) {
     for (const auto& [prop, c] : m->colors) colors[prop] = ColorJson(c);
     materials[name] = {{"colors", colors}};
   }
+  // Mixer values as sources would hear them now, and which snapshot is active.
+  json mixers = json::object();
+  for (AudioMixer* m : AudioSystem::current().mixers()) {
+    json params = json::object(), overridden = json::array();
+    for (const std::string& name : m->ParameterNames()) {
+      float v = 0;
+      m->GetFloat(name, v);
+      params[name] = v;
+      if (m->IsOverridden(name)) overridden.push_back(name);
+    }
+    AudioMixerSnapshot* snap = m->currentSnapshot();
+    mixers[m->name()] = {{"snapshot", snap ? json(snap->name()) : json(nullptr)},
+                         {"parameters", params},
+                         {"overridden", overridden}};
+  }
   json app = {{"targetFrameRate", Application::targetFrameRate()}, {"vSyncCount", Application::vSyncCount()}};
-  return {{"application", app}, {"renderSettings", render}, {"sharedMaterials", materials}};
+  return {{"application", app},
+          {"audioMixers", mixers},
+          {"renderSettings", render},
+          {"sharedMaterials", materials}};
 }
 }  // namespace
 

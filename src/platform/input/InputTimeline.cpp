@@ -1,4 +1,6 @@
 #include "platform/input/InputTimeline.h"
+
+#include "platform/core/Application.h"
 #include "platform/data/internal/JsonFields.h"
 #include "platform/data/TextFile.h"
 
@@ -71,7 +73,7 @@ float duration(const json& e, bool required) {
   return d;
 }
 
-const char* kActions[] = {"press", "release", "hold", "axis", "type", "key", "touch", "gamepad"};
+const char* kActions[] = {"press", "release", "hold", "axis", "type", "key", "touch", "gamepad", "focus"};
 
 std::vector<InputAction> parseEntry(const json& e, int index) {
   if (!e.is_object()) throw Bad{"must be an object"};
@@ -84,7 +86,8 @@ std::vector<InputAction> parseEntry(const json& e, int index) {
       action = a;
     }
   if (action.empty())
-    throw Bad{"needs one of \"press\", \"release\", \"hold\", \"axis\", \"type\", \"key\", \"touch\", \"gamepad\""};
+    throw Bad{"needs one of \"press\", \"release\", \"hold\", \"axis\", \"type\", \"key\", \"touch\", \"gamepad\", "
+              "\"focus\""};
 
   std::set<std::string> allowed = {"t", action};
   InputAction a;
@@ -148,6 +151,11 @@ std::vector<InputAction> parseEntry(const json& e, int index) {
       a.vec = {};
       out.push_back(a);
     }
+  } else if (action == "focus") {
+    if (!e["focus"].is_boolean()) throw Bad{"\"focus\" must be true (regained) or false (lost)"};
+    a.kind = InputAction::Focus;
+    a.value = e["focus"].get<bool>() ? 1.0f : 0.0f;
+    out.push_back(a);
   } else {  // gamepad
     const json& g = e["gamepad"];
     if (g == "connect") {
@@ -255,6 +263,7 @@ void InputTimeline::Run(double now, InputSystem& input) {
       case InputAction::TouchValue: input.SetTouchValue(t.name, a.vec); break;
       case InputAction::Connect: input.ConnectGamepad(a.text, a.profile); break;
       case InputAction::Disconnect: input.DisconnectGamepad(t.pad); break;
+      case InputAction::Focus: Application::setFocused(a.value != 0); break;
     }
   }
 }

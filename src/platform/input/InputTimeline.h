@@ -1,7 +1,8 @@
 // A scripted input timeline (the program's --input file; format in
 // docs/input-script.md): presses, releases, holds, axis values over an
 // interval, typed text, touch values and gamepad connections at given times,
-// in unscaled seconds from the frame the timeline starts on.
+// in unscaled seconds from the frame the timeline starts on, and the
+// application losing or regaining focus.
 #pragma once
 #include "platform/data/LoadResult.h"
 #include <string>
@@ -22,7 +23,7 @@ struct InputTarget {
 };
 
 struct InputAction {
-  enum Kind { Press, Release, Axis, Type, TouchValue, Connect, Disconnect } kind = Press;
+  enum Kind { Press, Release, Axis, Type, TouchValue, Connect, Disconnect, Focus } kind = Press;
   double t = 0;
   int entry = 0;  // index of the script entry it came from
   InputTarget target;

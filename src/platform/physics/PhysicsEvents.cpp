@@ -2,6 +2,7 @@
 // the components of both objects. Pairs are kept in creation order of the two
 // colliders, so calls come in a stable order.
 #include <algorithm>
+#include <cstring>
 #include "platform/core/GameObject.h"
 #include "platform/core/ProjectSettings.h"
 #include "platform/physics/CharacterMover.h"
@@ -65,13 +66,51 @@ struct Candidates : btBroadphaseAabbCallback {
   }
 };
 
+void ReadPose(const btTransform& t, float out[12]) {
+  const btMatrix3x3& m = t.getBasis();
+  for (int r = 0; r < 3; ++r)
+    for (int k = 0; k < 3; ++k) out[r * 3 + k] = m[r][k];
+  for (int k = 0; k < 3; ++k) out[9 + k] = t.getOrigin()[k];
+}
+
+// Bit for bit, so a memo is only ever reused for the very same inputs.
+bool SamePose(const float a[12], const btTransform& t) {
+  float b[12];
+  ReadPose(t, b);
+  return std::memcmp(a, b, sizeof b) == 0;
+}
+
+// Bullet's narrow phase of a trigger against one candidate, or its memo when
+// neither object moved or got a new shape since it was taken.
+const OverlapMemo& NarrowPhase(WorldImpl& w, ColliderImpl& t, btCollisionObject* o, const ObjectTag& tag) {
+  OverlapMemo& m = w.overlapMemo[OverlapKey{&t, o}];
+  const btTransform& poseT = t.object->getWorldTransform();
+  const btTransform& poseO = o->getWorldTransform();
+  const bool kept = m.pass != 0 && m.revs[0] == t.tag.shapeRev && m.revs[1] == tag.shapeRev &&
+                    SamePose(m.poses[0], poseT) && SamePose(m.poses[1], poseO);
+  m.pass = w.overlapPass;
+  if (kept) return m;
+  OverlapCallback cb;
+  cb.other = o;
+  w.world.contactPairTest(t.object.get(), o, cb);
+  ReadPose(poseT, m.poses[0]);
+  ReadPose(poseO, m.poses[1]);
+  m.revs[0] = t.tag.shapeRev;
+  m.revs[1] = tag.shapeRev;
+  m.any = cb.any;
+  m.childIndices = std::move(cb.childIndices);
+  return m;
+}
+
 std::map<PairKey, TriggerPair> CurrentOverlaps(WorldImpl& w) {
   std::map<PairKey, TriggerPair> now;
+  ++w.overlapPass;
+  Candidates cands;
   for (ColliderImpl* t : w.colliders) {
     if (!t->trigger || !t->inWorld || t->empty) continue;
     btVector3 lo, hi;
     t->object->getCollisionShape()->getAabb(t->object->getWorldTransform(), lo, hi);
-    Candidates cands;
+    cands.found.clear();
     w.broadphase.aabbTest(lo, hi, cands);
     for (btCollisionObject* o : cands.found) {
       if (o == t->object.get()) continue;
@@ -82,16 +121,11 @@ std::map<PairKey, TriggerPair> CurrentOverlaps(WorldImpl& w) {
         if (c.empty) continue;
         if (c.trigger && c.owner->creationSeq() < t->owner->creationSeq()) continue;  // seen from the other side
         if (SameOwner(*t, c) || !LayersMeet(*t, c)) continue;
-        OverlapCallback cb;
-        cb.other = o;
-        w.world.contactPairTest(t->object.get(), o, cb);
-        if (cb.any) now[KeyOf(*t->owner, *c.owner)] = {Ref<Collider>(t->owner), Ref<Collider>(c.owner)};
+        if (NarrowPhase(w, *t, o, *tag).any)
+          now[KeyOf(*t->owner, *c.owner)] = {Ref<Collider>(t->owner), Ref<Collider>(c.owner)};
       } else if (tag->body) {
         if (t->body == tag->body) continue;
-        OverlapCallback cb;
-        cb.other = o;
-        w.world.contactPairTest(t->object.get(), o, cb);
-        for (int idx : cb.childIndices) {
+        for (int idx : NarrowPhase(w, *t, o, *tag).childIndices) {
           ColliderImpl* c = ColliderOf(o, idx);
           if (!c || c->empty || SameOwner(*t, *c) || !LayersMeet(*t, *c)) continue;
           now[KeyOf(*t->owner, *c->owner)] = {Ref<Collider>(t->owner), Ref<Collider>(c->owner)};
@@ -99,6 +133,9 @@ std::map<PairKey, TriggerPair> CurrentOverlaps(WorldImpl& w) {
       }
     }
   }
+  // Memos of pairs no longer near each other go; a new pair is tested afresh.
+  for (auto it = w.overlapMemo.begin(); it != w.overlapMemo.end();)
+    it = it->second.pass == w.overlapPass ? std::next(it) : w.overlapMemo.erase(it);
   return now;
 }
 

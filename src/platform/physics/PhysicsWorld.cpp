@@ -164,7 +164,7 @@ struct Ops {
     c.object->setCollisionShape(c.shape.get());
     c.object->setWorldTransform(c.pose);
     c.object->setInterpolationWorldTransform(c.pose);
-    c.tag = ObjectTag{&c, nullptr};
+    c.tag = ObjectTag{&c, nullptr, ++w.shapeRevs};
     c.object->setUserPointer(&c.tag);
     if (c.mover) {
       c.object->setCollisionFlags(btCollisionObject::CF_KINEMATIC_OBJECT);
@@ -261,6 +261,7 @@ struct Ops {
     }
     b.body->setCollisionShape(compound.get());
     b.compound = std::move(compound);
+    b.tag.shapeRev = ++w.shapeRevs;
     b.body->setWorldTransform(bodyPose);
     b.body->setInterpolationWorldTransform(bodyPose);
     applySettings(b);

@@ -4,6 +4,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "support/EngineTest.h"
@@ -117,6 +118,32 @@ TEST_F(AudioSourceTest, PlayFromASetPositionAndRestartWhilePlaying) {
   EXPECT_FLOAT_EQ(s.time(), 0);
 }
 
+// Music steps set the shared stems' playheads and play them, playing or not.
+TEST_F(AudioSourceTest, PlayOnAPlayingSourceKeepsATimeSetSinceItStarted) {
+  AudioSource& s = makeSource("Half");
+  s.Play();
+  engine.Frame();
+  s.setTime(0.25f);
+  s.Play();
+  EXPECT_FLOAT_EQ(s.time(), 0.25f);
+  engine.Frame();
+  EXPECT_FLOAT_EQ(s.time(), 0.375f);
+  s.Play();  // no time set since that start: from 0 again
+  EXPECT_FLOAT_EQ(s.time(), 0);
+}
+
+TEST_F(AudioSourceTest, PlayOnAPausedSourceResumesWhereItPaused) {
+  AudioSource& s = makeSource("Half");
+  s.Play();
+  engine.Frame();
+  s.Pause();
+  engine.RunFrames(2);
+  s.Play();
+  EXPECT_TRUE(s.isPlaying());
+  engine.Frame();
+  EXPECT_FLOAT_EQ(s.time(), 0.25f);
+}
+
 TEST_F(AudioSourceTest, OneShotsPlayBesideTheMainVoiceAndAreRecorded) {
   AudioSource& s = makeSource("Half");
   s.transform().setPosition({1, 2, 3});
@@ -140,6 +167,23 @@ TEST_F(AudioSourceTest, OneShotsPlayBesideTheMainVoiceAndAreRecorded) {
 
   s.PlayOneShot("NoSuchClip");
   EXPECT_EQ(audio().plays().size(), 1u);
+}
+
+// With plays not kept (the program's runs) nothing is held in memory, the
+// sound still plays and its line still goes to the log.
+TEST_F(AudioSourceTest, PlaysNotKeptStillPlayAndReachTheLog) {
+  AudioSource& s = makeSource("Half");
+  audio().clearPlays();
+  audio().setKeepPlays(false);
+  Log::Clear();
+  s.Play();
+  EXPECT_TRUE(s.isPlaying());
+  EXPECT_TRUE(audio().plays().empty());
+  EXPECT_TRUE(Log::Contains("Sound \"Half\" on Speaker"));
+  audio().setKeepPlays(true);
+  s.PlayOneShot("Quarter");
+  ASSERT_EQ(audio().plays().size(), 1u);
+  EXPECT_EQ(audio().plays()[0].clip, "Quarter");
 }
 
 TEST_F(AudioSourceTest, DelayedPlayIsRecordedWhenItStarts) {

@@ -292,6 +292,46 @@ TEST_F(SceneDataTest, TemplatesTakeOverridesAndResolveRefsInsideTheInstance) {
   Application::setAssetsPath(HC_SOURCE_ASSETS);
 }
 
+// A template file is read once per engine: instances in a running engine keep
+// what it read, and the next engine (the next run) reads the file as it is now.
+TEST_F(SceneDataTest, EachEngineReadsTemplateFilesAnew) {
+  namespace fs = std::filesystem;
+  const fs::path dir = fs::path(::testing::TempDir()) / ("hc-template-edit-" + std::to_string(::getpid()));
+  fs::create_directories(dir / "templates");
+  auto write = [&](const std::string& text) { std::ofstream(dir / "templates" / "Changing.json") << text; };
+  write(R"({"name": "Old", "components": [{"type": "Probe", "count": 1}]})");
+  const std::string saved = Application::assetsPath();
+  Application::setAssetsPath(dir.string());
+  // Name, the probe's count and the children of one instance, or "none".
+  auto instance = [&]() -> std::string {
+    GameObject* go = InstantiateTemplate("Changing");
+    if (!go) return "none";
+    auto* probe = go->GetComponent<Probe>();
+    std::string seen = go->name() + " " + std::to_string(probe ? probe->count : -1) + " " +
+                       std::to_string(go->childObjects().size());
+    Engine::current().DestroyImmediate(go);
+    return seen;
+  };
+  std::vector<std::string> seen{instance()};
+  write(R"({"name": "New", "components": [{"type": "Probe", "count": 2}], "children": [{"name": "Kid"}]})");
+  seen.push_back(instance());
+  {
+    Engine next;
+    seen.push_back(instance());
+    fs::remove(dir / "templates" / "Changing.json");
+    seen.push_back(instance());
+  }
+  {
+    Engine last;
+    Log::Clear();
+    seen.push_back(instance());
+    EXPECT_TRUE(Log::Contains("Cannot instantiate template 'Changing'"));
+  }
+  Application::setAssetsPath(saved);
+  fs::remove_all(dir);
+  EXPECT_EQ(seen, (std::vector<std::string>{"Old 1 0", "Old 1 0", "New 2 1", "New 2 1", "none"}));
+}
+
 class Counter : public Component {
   HC_COMPONENT(Counter, Component)
   int updates = 0;

@@ -3,6 +3,7 @@
 
 #include <fstream>
 #include <memory>
+#include "platform/core/Application.h"
 #include "platform/core/Component.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Time.h"
@@ -24,6 +25,14 @@ class InputProbe : public Component {
   std::vector<int> downFrames, upFrames;
 };
 HC_REGISTER_COMPONENT(InputProbe)
+
+// Hears focus changes the way game code does.
+class FocusProbe : public Component {
+  HC_COMPONENT(FocusProbe, Component)
+  void OnApplicationFocus(bool focused) override { heard.push_back({Time::frameCount(), focused}); }
+  std::vector<std::pair<int, bool>> heard;
+};
+HC_REGISTER_COMPONENT(FocusProbe)
 
 InputMap testMap() {
   InputMap m;
@@ -146,6 +155,18 @@ TEST_F(InputTimelineTest, CharactersWithoutAKeyAreOnlyTyped) {
   EXPECT_TRUE(Input::GetKeyDown(KeyCode::A));  // the accented letter has no key of its own
 }
 
+TEST_F(InputTimelineTest, FocusLostAndRegainedReachComponentsOnTheirFrames) {
+  auto* probe = engine.CreateObject("Probe").AddComponent<FocusProbe>();
+  start(R"({"events": [{"t": 0.05, "focus": false}, {"t": 0.06, "focus": false}, {"t": 0.1, "focus": true}]})");
+  engine.RunFrames(8);
+  EXPECT_TRUE(Application::isFocused());
+  // Frame k ends at k/60 s: the loss on frame 3, the regain on frame 6; the
+  // repeated loss is not heard.
+  ASSERT_EQ(probe->heard.size(), 2u);
+  EXPECT_EQ(probe->heard[0], std::make_pair(3, false));
+  EXPECT_EQ(probe->heard[1], std::make_pair(6, true));
+}
+
 TEST_F(InputTimelineTest, BadScriptsNameTheFileAndEntry) {
   struct Case {
     const char* text;
@@ -156,7 +177,9 @@ TEST_F(InputTimelineTest, BadScriptsNameTheFileAndEntry) {
       {R"({"events": [{"t": 1, "press": "A"}, {"press": "A"}]})", "s.json: event 1: needs a numeric \"t\""},
       {R"({"events": [{"t": -1, "press": "A"}]})", "s.json: event 0: \"t\" must be zero or more"},
       {R"({"events": [{"t": 1}]})",
-       "s.json: event 0: needs one of \"press\", \"release\", \"hold\", \"axis\", \"type\", \"key\", \"touch\", \"gamepad\""},
+       "s.json: event 0: needs one of \"press\", \"release\", \"hold\", \"axis\", \"type\", \"key\", \"touch\", \"gamepad\", "
+       "\"focus\""},
+      {R"({"events": [{"t": 1, "focus": "lost"}]})", "s.json: event 0: \"focus\" must be true (regained) or false (lost)"},
       {R"({"events": [{"t": 1, "press": "A", "release": "A"}]})", "s.json: event 0: has both \"press\" and \"release\""},
       {R"({"events": [{"t": 1, "hold": "A"}]})", "s.json: event 0: needs \"for\": how long, in seconds"},
       {R"({"events": [{"t": 1, "hold": "A", "for": 0}]})", "s.json: event 0: \"for\" must be more than 0"},

@@ -2,6 +2,7 @@
 // run-time template instancing. Internal to the data code.
 #pragma once
 #include <map>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -15,6 +16,12 @@ class Transform;
 
 namespace platform::data {
 
+// A template file as read: its object and the file errors name.
+struct TemplateFile {
+  nlohmann::json data;
+  std::string file;  // "templates/<name>.json"
+};
+
 class SceneBuilder {
  public:
   // Builds every object of `objects` (a JSON array) under `parent`; throws LoadError.
@@ -27,7 +34,9 @@ class SceneBuilder {
   // Destroys everything built so far (after a failure).
   void rollback();
 
-  static const nlohmann::json& loadTemplate(const std::string& name);
+  // Read and parsed once per engine and assets folder (a run never sees a
+  // template change under it; the next engine reads the file anew); throws LoadError.
+  static std::shared_ptr<const TemplateFile> loadTemplate(const std::string& name);
 
  private:
   struct PendingRef {
@@ -42,6 +51,10 @@ class SceneBuilder {
   // Objects `def` would make, counted from the files without building; stops
   // early past the cap. Faults are left for the build to report.
   long long countObjects(const nlohmann::json& def, int templateDepth);
+  long long countTree(const nlohmann::json& def, int templateDepth);
+  // Each template once per load, so counting and building see the same file.
+  std::shared_ptr<const TemplateFile> templateFor(const std::string& name);
+  std::map<std::string, std::shared_ptr<const TemplateFile>> loaded_;
   void checkObjectCap(const nlohmann::json& def, const std::string& file);
   std::map<std::string, long long> templateCounts_;
   long long counted_ = 0;

@@ -5,6 +5,7 @@
 
 #include <map>
 #include <memory>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 #include "platform/math/Quaternion.h"
@@ -33,6 +34,7 @@ struct BodyImpl;
 struct ObjectTag {
   struct ColliderImpl* collider = nullptr;  // standalone collider (static, trigger or mover)
   BodyImpl* body = nullptr;                 // rigid body with a compound of colliders
+  uint64_t shapeRev = 0;                    // new, world-wide, whenever the object's shape is (re)built
 };
 
 struct ColliderImpl {
@@ -93,6 +95,27 @@ struct TriggerPair {
   Ref<Collider> a, b;
 };
 
+// The narrow phase of a trigger against one object, kept while neither moved
+// nor changed shape (resting triggers and what rests in them cost a lookup).
+struct OverlapMemo {
+  float poses[2][12];  // world poses of the trigger and the object, as tested
+  uint64_t revs[2] = {0, 0};
+  uint64_t pass = 0;   // the overlap pass that last used it
+  bool any = false;
+  std::vector<int> childIndices;  // the object's compound children touched
+};
+
+struct OverlapKey {
+  const ColliderImpl* trigger;
+  const btCollisionObject* other;
+  bool operator==(const OverlapKey&) const = default;
+};
+struct OverlapKeyHash {
+  size_t operator()(const OverlapKey& k) const {
+    return std::hash<const void*>()(k.trigger) * 31 + std::hash<const void*>()(k.other);
+  }
+};
+
 struct ContactPair {
   Ref<Collider> a, b;  // a has the lower key
   Vector3 velocityA, velocityB;
@@ -127,6 +150,9 @@ struct WorldImpl {
   std::vector<JointImpl*> joints;
   std::map<PairKey, TriggerPair> triggers;
   std::map<PairKey, ContactPair> contacts;
+  std::unordered_map<OverlapKey, OverlapMemo, OverlapKeyHash> overlapMemo;
+  uint64_t overlapPass = 0;
+  uint64_t shapeRevs = 0;  // last shape revision handed out
   bool dirty = true;  // transforms may have moved since the last sync
 };
 

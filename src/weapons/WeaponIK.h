@@ -1,0 +1,33 @@
+// WeaponIK: puts the player's hands on a heavy gun while it is the active
+// weapon of the player's body; a robot holding the same gun is left alone.
+// The hands are moved by the player's IK rig, reached from the holder.
+#pragma once
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
+#include "platform/core/Transform.h"
+
+namespace game {
+
+class WeaponIK : public platform::Component {
+  HC_COMPONENT(WeaponIK, platform::Component)
+
+  bool enable = false;
+  platform::Ref<platform::Transform> weaponUser;
+  bool isActiveWeapon = false;
+
+  void Update() override;
+  void Fields(platform::FieldVisitor& v) override;
+
+  void ReceiveWeaponUser(platform::Transform* holder) { weaponUser = holder; }
+  void ReceiveActiveWeapon(bool active) { isActiveWeapon = active; }
+
+  // What this frame asks of the holder's hands.
+  enum class HandWork { None, HoldHeavyGun, ResetBothHands, ResetRightHand };
+  HandWork NextHandWork() const;
+  bool HasPlayerRig() const { return rigInUse_; }
+
+ private:
+  bool rigInUse_ = false;  // the player's rig was given the hands and not reset yet
+};
+
+}  // namespace game
