@@ -190,6 +190,24 @@ TEST_F(A_PlayerAnimationsTest, TheCoreTransferResumePlaysItsStateAndSettlesThePo
   }
 }
 
+// The standing resume's clip gets the robot up only on two legs; lying and
+// sitting resumes leave it down.
+TEST_F(A_PlayerAnimationsTest, AResumedCoreTransferStandsOnlyOnTwoLegs) {
+  struct Case {
+    int state;
+    bool legLost, proneAfter;
+  } cases[] = {{0, false, false}, {0, true, true}, {2, false, true}, {3, true, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.state << " " << c.legLost);
+    body->isLegLDetached = c.legLost;
+    anims->SetProneStateNoAnim(true);
+    anims->SetCoreTransferResumeAnim(c.state);
+    engine->RunSeconds(1.2f);
+    EXPECT_EQ(controls->isProning, c.proneAfter);
+  }
+  body->isLegLDetached = false;
+}
+
 TEST_F(A_PlayerAnimationsTest, TheStartAnimationAboveZeroStartsProne) {
   anims->SetStartAnimation(2);
   EXPECT_TRUE(controls->isProning);

@@ -14,6 +14,11 @@
 #include "player/A_PlayerAnimations.h"
 #include "player/ZK_PlayerControls.h"
 #include "scenarios/GameSceneFixture.h"
+#include "platform/core/ProjectSettings.h"
+#include "platform/input/InputSystem.h"
+#include "platform/services/Files.h"
+#include "state/DESEncryption.h"
+#include "state/GameFileManager.h"
 #include "state/GameVocabulary.h"
 
 namespace {
@@ -84,6 +89,53 @@ TEST_F(PlayerScenarioTest, AKnockDownSetsTheActionLockAndTheGetUpClearsIt) {
   ASSERT_TRUE(back) << "the get-up within fifteen seconds";
   EXPECT_FALSE(controls->isPButtonActive);
   EXPECT_TRUE(controls->isProning) << "still without its leg, it gets up into the prone state";
+}
+
+// A saved whole body walks, runs, sprints, crouches, jumps and aims as the
+// player's script drives the on-screen controls by the input map's names.
+class PlayerMovesScenarioTest : public PlayerScenarioTest {
+ protected:
+  void SetUp() override {
+    PlayerScenarioTest::SetUp();
+    std::string store =
+        "PlayerLimbs|Model_P_00-head,Model_P_00-torso,Model_P_00-armL,Model_P_00-armR,Model_P_00-legL,"
+        "Model_P_00-legR\nPlayerLife|210,400,210,210,210,210";
+    std::string key = ProjectSettings::current().getString("keyWord", "");
+    ASSERT_TRUE(File::WriteAllText(GameFileManager::Instance().GetMainSaveFile(),
+                                   *DESEncryption().Encrypt(store, key)));
+  }
+  // Runs the script to `t` seconds from its start.
+  void runTo(float t) { engine->RunSeconds(t - ran_); ran_ = t; }
+  float ran_ = 0;
+};
+
+TEST_F(PlayerMovesScenarioTest, TheScriptWalksRunsSprintsCrouchesJumpsAndAims) {
+  start();
+  ASSERT_FALSE(controls->isProning) << "the saved body has both legs";
+  ASSERT_TRUE(StartInputScript(std::string(HC_SOURCE_ASSETS) + "/input/player.json").ok);
+  Vector3 p0 = player->transform().position();
+  runTo(1.2f);
+  EXPECT_FLOAT_EQ(controls->moveSpeed, 1) << "Vertical 0.5 walks";
+  runTo(3.2f);
+  EXPECT_FLOAT_EQ(controls->moveSpeed, 4) << "Vertical 1 runs";
+  EXPECT_EQ(player->GetComponent<A_PlayerAnimations>()->blendTreeAnimationMatch, 2);
+  runTo(5.2f);
+  EXPECT_FLOAT_EQ(controls->moveSpeed, 8) << "P2 held sprints";
+  EXPECT_EQ(player->GetComponent<A_PlayerAnimations>()->blendTreeAnimationMatch, 3);
+  runTo(6.6f);
+  EXPECT_TRUE(controls->isCrouching);
+  EXPECT_FLOAT_EQ(controls->moveSpeed, 1);
+  EXPECT_FLOAT_EQ(mover->height(), 0.7f) << "the crouching capsule";
+  runTo(7.5f);
+  EXPECT_FALSE(controls->isCrouching);
+  EXPECT_FLOAT_EQ(mover->height(), 1.4f);
+  runTo(8.7f);
+  EXPECT_TRUE(controls->isJumping) << "P3 jumps";
+  runTo(11.35f);
+  EXPECT_TRUE(controls->isAiming);
+  runTo(13);
+  EXPECT_FALSE(controls->isAiming);
+  EXPECT_GT((player->transform().position() - p0).magnitude(), 20) << "it went places";
 }
 
 }  // namespace
