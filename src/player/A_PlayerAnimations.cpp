@@ -37,8 +37,8 @@ void A_PlayerAnimations::Register(TypeBuilder<A_PlayerAnimations>& t) {
   t.handler("HitFallBackDisable", &A_PlayerAnimations::HitFallBackDisable);
   t.handler("SetWeaponType", &A_PlayerAnimations::SetWeaponType);
   t.handler("SPMeleeType", &A_PlayerAnimations::SPMeleeType);
-  t.routine("HitAnimFallBackRoutine", &A_PlayerAnimations::HitAnimFallBackRoutine);
-  t.routine("HitFallBackfromJumpAnimDelay", &A_PlayerAnimations::HitFallBackfromJumpAnimDelay);
+  t.routine(routine::HitAnimFallBackRoutine, &A_PlayerAnimations::HitAnimFallBackRoutine);
+  t.routine(routine::HitFallBackfromJumpAnimDelay, &A_PlayerAnimations::HitFallBackfromJumpAnimDelay);
 }
 
 void A_PlayerAnimations::Fields(FieldVisitor& v) { v("startAnimation", startAnimation); }

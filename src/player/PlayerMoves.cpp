@@ -16,6 +16,7 @@
 #include "player/A_PlayerAnimations.h"
 #include "player/PlayerNeighbours.h"
 #include "player/ZK_PlayerControls.h"
+#include "state/GameVocabulary.h"
 
 namespace game {
 
@@ -35,7 +36,7 @@ void ZK_PlayerControls::MoveEvadePlayer(float moveDSpeed) {
   bypassDirectionalSpeed = speed;
   if (damageSys) damageSys->DisableAllColliders(0.7f);
   isEvading = true;
-  StartRoutine("MoveEvadeTimer", 0.3f);
+  StartRoutine(routine::MoveEvadeTimer, 0.3f);
 }
 
 Routine ZK_PlayerControls::MoveEvadeTimer(float duration) {
@@ -61,7 +62,7 @@ Routine ZK_PlayerControls::MoveEvadeTimer(float duration) {
 void ZK_PlayerControls::MoveJumpPlayer(float jumpSpeed) {
   isJumping = true;
   jumpValue = jumpSpeed;
-  StartRoutine("MoveEvadeTimer", 0.3f);
+  StartRoutine(routine::MoveEvadeTimer, 0.3f);
 }
 
 void ZK_PlayerControls::MoveForwardJumpPlayer(float /*jumpSpeed*/) {
@@ -77,7 +78,7 @@ void ZK_PlayerControls::MoveForwardJumpPlayer(float /*jumpSpeed*/) {
     neighbour::Call(gameObject(), "BoostJumpAbility", Value(1.5f));
     return;
   }
-  StartRoutine("MoveEvadeTimer", 0.4f);
+  StartRoutine(routine::MoveEvadeTimer, 0.4f);
 }
 
 void ZK_PlayerControls::MoveSideJumpPlayer(float /*jumpSpeed*/) {
@@ -103,7 +104,7 @@ void ZK_PlayerControls::MoveSideJumpPlayer(float /*jumpSpeed*/) {
 
 void ZK_PlayerControls::PButtonDeActivate() { isPButtonActive = false; }
 
-void ZK_PlayerControls::PButtonDeActivateDelay(float delay) { StartRoutine("DelayPButtonDeActivate", delay); }
+void ZK_PlayerControls::PButtonDeActivateDelay(float delay) { StartRoutine(routine::DelayPButtonDeActivate, delay); }
 
 Routine ZK_PlayerControls::DelayPButtonDeActivate(float delay) {
   co_await Wait(delay);

@@ -21,6 +21,7 @@
 #include "player/PlayerNeighbours.h"
 #include "platform/core/World.h"
 #include "state/GameDataScript.h"
+#include "state/GameVocabulary.h"
 #include "terminal/PlayerStatsManager.h"
 
 namespace game {
@@ -43,10 +44,10 @@ void ZK_PlayerControls::Register(TypeBuilder<ZK_PlayerControls>& t) {
   t.handler("DisableScreenUI", &ZK_PlayerControls::DisableScreenUI);
   t.handler("HideAllControlUI", &ZK_PlayerControls::HideAllControlUI);
   t.handler("MoveEvadePlayer", &ZK_PlayerControls::MoveEvadePlayer);
-  t.routine("MoveEvadeTimer", &ZK_PlayerControls::MoveEvadeTimer);
-  t.routine("DelayPButtonDeActivate", &ZK_PlayerControls::DelayPButtonDeActivate);
-  t.routine("SprintInertiaToggle", &ZK_PlayerControls::SprintInertiaToggle);
-  t.routine("ToggleAimingButtonFalseDelay", &ZK_PlayerControls::ToggleAimingButtonFalseDelay);
+  t.routine(routine::MoveEvadeTimer, &ZK_PlayerControls::MoveEvadeTimer);
+  t.routine(routine::DelayPButtonDeActivate, &ZK_PlayerControls::DelayPButtonDeActivate);
+  t.routine(routine::SprintInertiaToggle, &ZK_PlayerControls::SprintInertiaToggle);
+  t.routine(routine::ToggleAimingButtonFalseDelay, &ZK_PlayerControls::ToggleAimingButtonFalseDelay);
 }
 
 void ZK_PlayerControls::Fields(FieldVisitor& v) {

@@ -4,6 +4,7 @@
 #include "body/HumanoidDamageSys.h"
 #include "platform/core/Fields.h"
 #include "player/A_PlayerAnimations.h"
+#include "state/GameVocabulary.h"
 #include "world/MusicManager.h"
 
 namespace game {
@@ -22,10 +23,10 @@ void PlayerTests::Register(platform::TypeBuilder<PlayerTests>& t) {
   t.handler("KillLeftLegDelay", &PlayerTests::KillLeftLegDelay);
   t.handler("PushBackSequence", &PlayerTests::PushBackSequence);
   t.handler("BreakAnim", &PlayerTests::BreakAnim);
-  t.routine("KillLegLDelay", &PlayerTests::KillLegLDelay);
+  t.routine(routine::KillLegLDelay, &PlayerTests::KillLegLDelay);
 }
 
-void PlayerTests::KillLeftLegDelay(float delay) { StartRoutine("KillLegLDelay", delay); }
+void PlayerTests::KillLeftLegDelay(float delay) { StartRoutine(routine::KillLegLDelay, delay); }
 
 // Despite its name it takes the right leg, as the test scenes expect.
 platform::Routine PlayerTests::KillLegLDelay(float delay) {

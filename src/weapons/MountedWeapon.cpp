@@ -43,7 +43,7 @@ bool isGunKind(const WeaponType& w) { return w.weaponType >= WeaponKind::Pistol;
 void MountedWeapon::Register(TypeBuilder<MountedWeapon>& t) {
   t.handler(message::UpdateWeapons, &MountedWeapon::UpdateWeaponsReciever);
   t.handler(message::WeaponIsRemoved, &MountedWeapon::WeaponIsRemovedReciecer);
-  t.routine("StartActivation", &MountedWeapon::StartActivation);
+  t.routine(routine::StartActivation, &MountedWeapon::StartActivation);
 }
 
 void MountedWeapon::Awake() {

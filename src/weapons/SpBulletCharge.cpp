@@ -31,7 +31,7 @@ void SpBulletCharge::RegisterCharge(TypeBuilder<T>& t) {
   using Setter = void (T::*)(float);
   t.handler(message::SetBulletTravelDistance, static_cast<Setter>(&T::SetBulletTravelDistance));
   t.handler("ReadyToStop", static_cast<Setter>(&T::ReadyToStop));
-  t.routine("DestroyEffectDelay", static_cast<Routine (T::*)(float)>(&T::DestroyEffectDelay));
+  t.routine(routine::DestroyEffectDelay, static_cast<Routine (T::*)(float)>(&T::DestroyEffectDelay));
 }
 
 void SpBulletCombust::Register(TypeBuilder<SpBulletCombust>& t) { RegisterCharge(t); }

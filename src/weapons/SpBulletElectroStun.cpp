@@ -36,7 +36,7 @@ SpBulletElectroStun* riderOn(Transform& torso, const SpBulletElectroStun& self) 
 
 void SpBulletElectroStun::Register(TypeBuilder<SpBulletElectroStun>& t) {
   t.handler(message::SetBulletTravelDistance, &SpBulletElectroStun::SetBulletTravelDistance);
-  t.routine("DestroyWhenNoHit", &SpBulletElectroStun::DestroyWhenNoHit);
+  t.routine(routine::DestroyWhenNoHit, &SpBulletElectroStun::DestroyWhenNoHit);
 }
 
 void SpBulletElectroStun::Awake() {

@@ -30,7 +30,7 @@ void makeDynamic(Rigidbody& rb) {
 
 void SpBulletForceImpact::Register(TypeBuilder<SpBulletForceImpact>& t) {
   t.handler(message::SetBulletTravelDistance, &SpBulletForceImpact::SetBulletTravelDistance);
-  t.routine("AddImpulseForce", &SpBulletForceImpact::AddImpulseForce);
+  t.routine(routine::AddImpulseForce, &SpBulletForceImpact::AddImpulseForce);
 }
 
 void SpBulletForceImpact::Start() {

@@ -40,7 +40,7 @@ void remember(std::vector<Ref<T>>& list, T* item) {
 
 void SpBulletPlasmaAntiGravity::Register(TypeBuilder<SpBulletPlasmaAntiGravity>& t) {
   t.handler(message::SetBulletTravelDistance, &SpBulletPlasmaAntiGravity::SetBulletTravelDistance);
-  t.routine("EndRoutine", &SpBulletPlasmaAntiGravity::EndRoutine);
+  t.routine(routine::EndRoutine, &SpBulletPlasmaAntiGravity::EndRoutine);
 }
 
 void SpBulletPlasmaAntiGravity::Start() {

@@ -33,7 +33,7 @@ constexpr float kBodyThrow = 30, kObjectThrow = 7, kRootThrow = 5, kLooseThrow =
 
 void SpBulletShellExplosion::Register(TypeBuilder<SpBulletShellExplosion>& t) {
   t.handler(message::SetBulletTravelDistance, &SpBulletShellExplosion::SetBulletTravelDistance);
-  t.routine("PlaySoundDelay", &SpBulletShellExplosion::PlaySoundDelay);
+  t.routine(routine::PlaySoundDelay, &SpBulletShellExplosion::PlaySoundDelay);
 }
 
 void SpBulletShellExplosion::Awake() {
