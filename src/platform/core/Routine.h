@@ -5,7 +5,8 @@
 //   co_await NextFrame()      next frame's routine phase (Wait(0) does the same)
 //   co_await NextFixedStep()  after the next physics step
 //   co_await EndOfFrame()     end of this frame
-//   co_await Until(pred)      checked each frame in the routine phase
+//   co_await Until(pred)      checked each frame in the routine phase; pred must be
+//                             a named variable (see Until below)
 // A routine is destroyed with its component and stopped when the object is deactivated.
 // Write routines as member functions; a lambda coroutine must not capture by
 // reference anything that dies before the routine does.
@@ -86,8 +87,16 @@ inline WaitAwaiter WaitRealtime(float seconds) {
 inline WaitAwaiter NextFrame() { return {detail::WaitKind::NextFrame, 0, {}}; }
 inline WaitAwaiter NextFixedStep() { return {detail::WaitKind::FixedStep, 0, {}}; }
 inline WaitAwaiter EndOfFrame() { return {detail::WaitKind::EndOfFrame, 0, {}}; }
-inline WaitAwaiter Until(std::function<bool()> pred) {
-  return {detail::WaitKind::Until, 0, std::move(pred)};
+// Takes only a named predicate. GCC 12 destroys a lambda written inside the
+// co_await expression twice, so anything it captured by value (a Ref, say) is
+// released twice and the engine's handle is freed while still in use. Write
+//   auto ready = [r] { return !r || r->done; };
+//   co_await Until(ready);
+template <class F>
+WaitAwaiter Until(F& pred) {
+  return {detail::WaitKind::Until, 0, std::function<bool()>(pred)};
 }
+template <class F>
+void Until(F&& pred) = delete;
 
 }  // namespace platform

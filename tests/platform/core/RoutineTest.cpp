@@ -75,7 +75,8 @@ class Runner : public Component {
     tr::add("never");
   }
   Routine WaitFlag() {
-    co_await Until([this] { return flag; });
+    auto raised = [this] { return flag; };
+    co_await Until(raised);
     tr::add(frameTag("until"));
   }
   Routine AfterFixedStep() {
@@ -95,6 +96,31 @@ class FixedMark : public Component {
   void FixedUpdate() override { tr::add(frameTag("fixed")); }
 };
 HC_REGISTER_COMPONENT(FixedMark)
+
+// Waits on another object through a Ref captured by the predicate.
+class RefWaiter : public Component {
+  HC_COMPONENT(RefWaiter, Component)
+ public:
+  Ref<GameObject> other;
+  void Start() override { StartRoutine(WaitForOther()); }
+  Routine WaitForOther() {
+    Ref<GameObject> watched = other;
+    auto gone = [watched] { return !watched || !watched->activeSelf(); };
+    co_await Until(gone);
+    tr::add("other gone");
+  }
+};
+HC_REGISTER_COMPONENT(RefWaiter)
+
+// Only named predicates are taken (a temporary lambda in the co_await is
+// destroyed twice by GCC 12).
+template <class P>
+concept UntilTakes = requires(P&& p) { Until(std::forward<P>(p)); };
+struct AlwaysTrue {
+  bool operator()() const { return true; }
+};
+static_assert(UntilTakes<AlwaysTrue&>);
+static_assert(!UntilTakes<AlwaysTrue>);
 
 class RoutineTest : public EngineTest {
  protected:
@@ -259,6 +285,30 @@ TEST_F(RoutineTest, NextFixedStepWaitsForAStepAndNoneComeAtTimeScaleZero) {
   Time::setTimeScale(1);
   engine.Frame();
   EXPECT_EQ(routineLines(), "fixed@4 afterFixed@4");
+}
+
+// The handle the predicate holds outlives neither engine shutdown (in either
+// creation order) nor the watched object being destroyed while it waits.
+TEST(RoutineRefTest, APredicateHoldingARefSurvivesShutdownAndTheTargetsDestruction) {
+  testsupport::ResetEngineState();
+  for (bool destroyFirst : {false, true})
+    for (bool watchedFirst : {true, false}) {
+      tr::clear();
+      auto engine = std::make_unique<Engine>();
+      GameObject& early = engine->CreateObject("early");
+      GameObject& late = engine->CreateObject("late");
+      GameObject& watched = watchedFirst ? early : late;
+      auto* waiter = (watchedFirst ? late : early).AddComponent<RefWaiter>();
+      waiter->other = &watched;
+      engine->RunFrames(3);
+      if (destroyFirst) {
+        engine->Destroy(&watched);
+        engine->RunFrames(2);
+        EXPECT_EQ(tr::take(), "other gone");
+      }
+      engine.reset();  // ASan reports a double release here
+    }
+  testsupport::ResetEngineState();
 }
 
 }  // namespace
