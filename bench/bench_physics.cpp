@@ -4,6 +4,8 @@
 // particles in flight.
 #include <benchmark/benchmark.h>
 
+#include <cmath>
+#include <memory>
 #include <vector>
 #include "platform/core/Engine.h"
 #include "platform/core/Random.h"
@@ -97,6 +99,44 @@ void BM_FrameOf500RestingBodies(benchmark::State& state) {
   state.counters["asleepAfter"] = after;
 }
 BENCHMARK(BM_FrameOf500RestingBodies)->Unit(benchmark::kMicrosecond);
+
+// N bodies of four colliders each resting on a floor (so their contacts are
+// live), then all of them destroyed in one frame, as a scene unload does. The
+// time per body should not grow with N.
+void BM_DestroyRestingBodies(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  const int side = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(n))));
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto engine = std::make_unique<Engine>();
+    GameObject& floor = engine->CreateObject("Floor");
+    floor.transform().setPosition({0, -0.5f, 0});
+    floor.AddComponent<BoxCollider>()->setSize({1000, 1, 1000});
+    std::vector<GameObject*> bodies;
+    for (int i = 0; i < n; ++i) {
+      GameObject& go = engine->CreateObject("Body");
+      go.transform().setPosition({static_cast<float>(i % side) * 3 - side * 1.5f, 0.6f,
+                                  static_cast<float>(i / side) * 3 - side * 1.5f});
+      for (int k = 0; k < 4; ++k) {
+        GameObject& part = engine->CreateObject("Part", &go.transform());
+        part.transform().setLocalPosition({k * 0.3f - 0.45f, 0, 0});
+        part.AddComponent<BoxCollider>()->setSize({0.25f, 1, 1});
+      }
+      go.AddComponent<Rigidbody>();
+      bodies.push_back(&go);
+    }
+    engine->RunSeconds(0.5f);
+    state.ResumeTiming();
+    for (GameObject* go : bodies) engine->Destroy(go);
+    engine->Frame();
+    state.PauseTiming();
+    engine.reset();
+    state.ResumeTiming();
+  }
+  state.counters["per_body"] = benchmark::Counter(static_cast<double>(state.iterations()) * n,
+                                                  benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_DestroyRestingBodies)->Arg(500)->Arg(2000)->Arg(8000)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 // 200 trigger zones on a floor, each with a crate asleep inside and a pillar
 // standing in it, and a tenth of the crates kept moving: the overlaps of the

@@ -107,7 +107,7 @@ std::map<PairKey, TriggerPair> CurrentOverlaps(WorldImpl& w) {
   ++w.overlapPass;
   Candidates cands;
   for (ColliderImpl* t : w.colliders) {
-    if (!t->trigger || !t->inWorld || t->empty) continue;
+    if (!t || !t->trigger || !t->inWorld || t->empty) continue;
     btVector3 lo, hi;
     t->object->getCollisionShape()->getAabb(t->object->getWorldTransform(), lo, hi);
     cands.found.clear();
@@ -266,20 +266,27 @@ void Deliver(std::map<PairKey, Pair>& kept, std::map<PairKey, Pair> now, Call ca
 
 }  // namespace
 
+// Pairs of colliders removed since the last delivery end without calls.
+static void DropForgottenPairs(WorldImpl& w) {
+  if (w.forgotten.empty()) return;
+  std::sort(w.forgotten.begin(), w.forgotten.end());
+  auto gone = [&w](uint64_t s) { return std::binary_search(w.forgotten.begin(), w.forgotten.end(), s); };
+  auto drop = [&gone](auto& m) {
+    for (auto it = m.begin(); it != m.end();)
+      it = (gone(it->first.first) || gone(it->first.second)) ? m.erase(it) : std::next(it);
+  };
+  drop(w.triggers);
+  drop(w.contacts);
+  w.forgotten.clear();
+}
+
 void DeliverEvents(WorldImpl& w) {
+  DropForgottenPairs(w);
   Deliver(w.triggers, CurrentOverlaps(w), CallTrigger);
   auto contacts = CurrentContacts(w, w.contacts);
   Deliver(w.contacts, std::move(contacts), CallCollision);
 }
 
-void ForgetPairs(WorldImpl& w, const Collider& c) {
-  uint64_t s = c.creationSeq();
-  auto drop = [s](auto& m) {
-    for (auto it = m.begin(); it != m.end();)
-      it = (it->first.first == s || it->first.second == s) ? m.erase(it) : std::next(it);
-  };
-  drop(w.triggers);
-  drop(w.contacts);
-}
+void ForgetPairs(WorldImpl& w, const Collider& c) { w.forgotten.push_back(c.creationSeq()); }
 
 }  // namespace platform::detail

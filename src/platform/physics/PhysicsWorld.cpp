@@ -25,6 +25,22 @@ namespace detail {
 void DeliverEvents(WorldImpl& w);                 // PhysicsEvents.cpp
 void ForgetPairs(WorldImpl& w, const Collider& c);  // PhysicsEvents.cpp
 
+// Empties one slot of a registration list; once half the list is holes it
+// closes up, keeping the order, and renumbers the slots.
+template <class Impl>
+void Vacate(std::vector<Impl*>& list, size_t& holes, size_t slot) {
+  list[slot] = nullptr;
+  if (++holes * 2 <= list.size()) return;
+  size_t kept = 0;
+  for (Impl* p : list)
+    if (p) {
+      p->slot = kept;
+      list[kept++] = p;
+    }
+  list.resize(kept);
+  holes = 0;
+}
+
 btCollisionWorld& BulletWorld(PhysicsWorld& w) { return w.impl().world; }
 
 namespace {
@@ -87,9 +103,9 @@ WorldImpl::~WorldImpl() {
   for (JointImpl* j : joints)
     if (j->constraint) world.removeConstraint(j->constraint.get());
   for (BodyImpl* b : bodies)
-    if (b->inWorld) world.removeRigidBody(b->body.get());
+    if (b && b->inWorld) world.removeRigidBody(b->body.get());
   for (ColliderImpl* c : colliders)
-    if (c->inWorld && c->object) world.removeCollisionObject(c->object.get());
+    if (c && c->inWorld && c->object) world.removeCollisionObject(c->object.get());
 }
 
 // ---------------------------------------------------------------------------
@@ -508,8 +524,10 @@ struct Ops {
   }
 
   void sync() {
-    for (size_t i = 0; i < w.colliders.size(); ++i) syncCollider(*w.colliders[i]);
-    for (size_t i = 0; i < w.bodies.size(); ++i) syncBody(*w.bodies[i]);
+    for (size_t i = 0; i < w.colliders.size(); ++i)
+      if (w.colliders[i]) syncCollider(*w.colliders[i]);
+    for (size_t i = 0; i < w.bodies.size(); ++i)
+      if (w.bodies[i]) syncBody(*w.bodies[i]);
     for (JointImpl* j : w.joints)
       if (!j->constraint) buildJoint(*j);
     w.dirty = false;
@@ -532,6 +550,7 @@ void PhysicsWorld::setGravity(Vector3 g) {
   impl_->world.setGravity(detail::ToBt(g));
   Ops ops{*impl_};
   for (detail::BodyImpl* b : impl_->bodies) {
+    if (!b) continue;
     ops.applyGravity(*b);
     b->body->activate(true);
   }
@@ -549,6 +568,7 @@ void PhysicsWorld::onFixedStep(float dt) {
   Ops ops{w};
   ops.sync();
   for (detail::BodyImpl* b : w.bodies) {
+    if (!b) continue;
     b->preVelocity = detail::FromBt(b->body->getLinearVelocity());
     b->preOrigin = b->body->getWorldTransform().getOrigin();
   }
@@ -561,11 +581,13 @@ void PhysicsWorld::onFixedStep(float dt) {
       j->force = detail::FromBt(j->feedback.m_appliedForceBodyA);
       j->torque = detail::FromBt(j->feedback.m_appliedTorqueBodyA);
     }
-  for (detail::BodyImpl* b : w.bodies) ops.sweepFastBody(*b);
-  for (size_t i = 0; i < w.bodies.size(); ++i) ops.writeBack(*w.bodies[i]);
+  for (detail::BodyImpl* b : w.bodies)
+    if (b) ops.sweepFastBody(*b);
+  for (size_t i = 0; i < w.bodies.size(); ++i)
+    if (w.bodies[i]) ops.writeBack(*w.bodies[i]);
   // Triggers riding on bodies follow them before overlaps are tested.
   for (size_t i = 0; i < w.colliders.size(); ++i)
-    if (w.colliders[i]->body) ops.syncCollider(*w.colliders[i]);
+    if (w.colliders[i] && w.colliders[i]->body) ops.syncCollider(*w.colliders[i]);
   detail::DeliverEvents(w);
 }
 
@@ -574,6 +596,7 @@ void PhysicsWorld::addCollider(Collider& c) {
   c.implSlot() = std::make_unique<detail::ColliderImpl>();
   detail::ColliderImpl& ci = *c.impl();
   ci.owner = &c;
+  ci.slot = impl_->colliders.size();
   impl_->colliders.push_back(&ci);
   Ops{*impl_}.attach(ci);
 }
@@ -583,8 +606,7 @@ void PhysicsWorld::removeCollider(Collider& c) {
   if (!ci) return;
   detail::ForgetPairs(*impl_, c);
   Ops{*impl_}.detach(*ci);
-  auto& list = impl_->colliders;
-  list.erase(std::remove(list.begin(), list.end(), ci), list.end());
+  detail::Vacate(impl_->colliders, impl_->colliderHoles, ci->slot);
   c.implSlot().reset();
 }
 
@@ -605,6 +627,7 @@ void PhysicsWorld::addBody(Rigidbody& b) {
   b.implSlot() = std::make_unique<detail::BodyImpl>();
   detail::BodyImpl& bi = *b.impl();
   bi.owner = &b;
+  bi.slot = impl_->bodies.size();
   impl_->bodies.push_back(&bi);
   Ops ops{*impl_};
   ops.rebuildBody(bi);
@@ -624,11 +647,10 @@ void PhysicsWorld::removeBody(Rigidbody& b) {
   ops.invalidateJoints(bi);
   if (bi->inWorld) impl_->world.removeRigidBody(bi->body.get());
   bi->inWorld = false;
-  auto& list = impl_->bodies;
-  list.erase(std::remove(list.begin(), list.end(), bi), list.end());
+  detail::Vacate(impl_->bodies, impl_->bodyHoles, bi->slot);
   std::vector<detail::ColliderImpl*> members;
   for (detail::ColliderImpl* c : impl_->colliders)
-    if (c->body == bi) members.push_back(c);
+    if (c && c->body == bi) members.push_back(c);
   bi->body.reset();  // resolveBody must not find it any more
   for (detail::ColliderImpl* c : members) {
     if (c->object) {

@@ -43,9 +43,37 @@ TEST_F(TriggerTest, DisablingOrDestroyingEndsOverlapsWithoutExit) {
   b.setEnabled(true);  // overlapping again: a fresh enter
   engine.RunFrames(3);
   EXPECT_EQ(rec.count("TriggerEnter", "B"), 2);
+  b.setEnabled(false);  // off and on again before any step: still a fresh enter
+  b.setEnabled(true);
+  engine.RunFrames(3);
+  EXPECT_EQ(rec.count("TriggerEnter", "B"), 3);
+  EXPECT_EQ(rec.count("TriggerExit"), 0);
   Destroy(b.gameObject());
   engine.RunFrames(3);
   EXPECT_EQ(rec.count("TriggerExit"), 0);
+}
+
+// Removing most of the world's colliders at once (as an unload does) leaves the
+// others reporting as before.
+TEST_F(TriggerTest, CollidersLeftAfterMassRemovalKeepReporting) {
+  GameObject& zone = Object("Zone", {0, 0, 0});
+  auto* s = zone.AddComponent<SphereCollider>();
+  s->setIsTrigger(true);
+  s->setRadius(3);
+  EventRecorder& rec = Record(zone);
+  std::vector<BoxCollider*> boxes;
+  for (int i = 0; i < 10; ++i) boxes.push_back(&Box("Box" + std::to_string(i), {i * 0.2f - 1, 0, 0}, {0.5f, 0.5f, 0.5f}));
+  engine.RunFrames(3);
+  ASSERT_EQ(rec.count("TriggerEnter"), 10);
+  for (int i = 0; i < 7; ++i) Destroy(boxes[i]->gameObject());
+  engine.RunFrames(3);
+  const int stays = rec.count("TriggerStay", "Box8");
+  engine.RunFrames(3);
+  EXPECT_GT(rec.count("TriggerStay", "Box8"), stays);
+  zone.transform().setPosition({50, 0, 0});
+  engine.RunFrames(3);
+  EXPECT_EQ(rec.count("TriggerExit"), 3);
+  for (int i = 7; i < 10; ++i) EXPECT_EQ(rec.count("TriggerExit", "Box" + std::to_string(i)), 1);
 }
 
 TEST_F(TriggerTest, GrowingSphereReportsEachColliderItNewlyCovers) {

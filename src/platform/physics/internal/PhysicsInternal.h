@@ -56,6 +56,7 @@ struct ColliderImpl {
   float volume = 1;              // weight for the body's centre of mass
   bool empty = false;            // zero size: no trigger overlaps, no query hits
   uint64_t syncedAt = 0;         // transform change stamp when last read
+  size_t slot = 0;               // index in the world's collider list
 };
 
 struct BodyImpl {
@@ -78,6 +79,7 @@ struct BodyImpl {
   Vector3 movePos;
   Quaternion moveRot;
   uint64_t syncedAt = 0;  // transform change stamp when last read
+  size_t slot = 0;        // index in the world's body list
 };
 
 struct JointImpl {
@@ -145,8 +147,15 @@ struct WorldImpl {
   btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
   PairFilter filter;
   Vector3 gravity{0, -9.81f, 0};
-  std::vector<ColliderImpl*> colliders;  // every registered collider
+  // Every registered collider and body, in registration order. A removal
+  // leaves a null slot (skip them) and the lists close up once half are
+  // holes, so unloading many objects costs each one a constant.
+  std::vector<ColliderImpl*> colliders;
   std::vector<BodyImpl*> bodies;
+  size_t colliderHoles = 0, bodyHoles = 0;
+  // Creation numbers of colliders removed since the last event delivery: their
+  // pairs are dropped, without calls, before the next one.
+  std::vector<uint64_t> forgotten;
   std::vector<JointImpl*> joints;
   std::map<PairKey, TriggerPair> triggers;
   std::map<PairKey, ContactPair> contacts;
