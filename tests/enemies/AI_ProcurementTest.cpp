@@ -205,4 +205,25 @@ TEST_F(AI_ProcurementTest, ADryHeavyGunIsDroppedAndTheStepEnds) {
   EXPECT_EQ(weapons->droppedWeapon.get(), &gun);
 }
 
+// The gun may be lost while the robot reaches for a magazine: the magazine
+// is then left where it lies and the supply forgotten.
+TEST_F(AI_ProcurementTest, AGunLostWhileReachingForAMagazineLeavesTheMagazine) {
+  WeaponType& gun = dry("W_Pistol_P9");
+  Transform& mag = magazine("AmmoMag_9MM", {-3, 0.05f, 0});
+  bool dropped = false;
+  for (int i = 0; i < 60 * 20 && !dropped; ++i) {
+    engine->Frame();
+    if (anims->IsPickingUp()) {
+      weapons->DropGunHandWeapon();
+      dropped = true;
+    }
+  }
+  ASSERT_TRUE(dropped);
+  engine->RunSeconds(0.6f);
+  EXPECT_FALSE(mag.gameObject().destroyPending());
+  EXPECT_EQ(brain->ammoSupply.get(), nullptr);
+  EXPECT_EQ(weapons->carryAmmo, 0);
+  EXPECT_EQ(gun.GetWeaponUser(), nullptr);
+}
+
 }  // namespace

@@ -194,4 +194,36 @@ TEST_F(AI_PursuitTest, TheFiringWindowOpensOnEntryAndAPistolsClosesOnEachExit) {
   }
 }
 
+// Each drop tells the animator the hands are empty; dropping everything also
+// puts the eyes out for good.
+TEST_F(AI_PursuitTest, EveryDropEmptiesTheAnimatorsWeaponType) {
+  enum Drop { GunHand, All, AllIgnoringThePlayer };
+  struct Case {
+    const char* what;
+    Drop drop;
+    bool finalDeath;
+    int layer;  // a hand drop is left alone by robots for a moment
+  } cases[] = {{"gun hand", GunHand, false, layer::IgnoreRobots},
+               {"everything", All, true, layer::LooseObject},
+               {"everything, carried by the player", AllIgnoringThePlayer, true, layer::IgnorePlayer}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fight("W_Pistol_P9", 30);
+    ASSERT_EQ(animator->GetInteger("WeaponType"), 2);
+    WeaponType* pistol = weapons->currentWeaponType.get();
+    if (c.drop == GunHand) weapons->DropGunHandWeapon();
+    if (c.drop == All) weapons->DropAllWeapons();
+    if (c.drop == AllIgnoringThePlayer) weapons->DropAllWeaponsIgnorePlayerLayer();
+    EXPECT_EQ(animator->GetInteger("WeaponType"), 0);
+    EXPECT_EQ(weapons->currentWeapon, WeaponKind::Unarmed);
+    EXPECT_EQ(pistol->GetWeaponUser(), nullptr);
+    EXPECT_EQ(pistol->gameObject().layer(), c.layer);
+    EXPECT_EQ(eyes->_eyeState == GlowEyesAnimations::EyeState::Dead, c.finalDeath);
+    Destroy(brain->gameObject());
+    Destroy(*target);
+    Destroy(pistol->gameObject());
+    engine->Frame();
+  }
+}
+
 }  // namespace
