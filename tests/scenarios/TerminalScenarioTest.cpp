@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -17,6 +18,9 @@
 #include "platform/input/InputSystem.h"
 #include "scenarios/GameSceneFixture.h"
 #include "state/GameDataScript.h"
+#include "player/ZK_PlayerControls.h"
+#include "terminal/GameOverTerminal.h"
+#include "terminal/MobileAdsWrapper.h"
 #include "terminal/PauseGameTerminal.h"
 #include "terminal/PlayGameTerminal.h"
 
@@ -31,6 +35,9 @@ struct Frame {
   float timeScale;
   bool paused;
   std::string console;
+  std::string gameOverLabel;
+  int scene;       // loads of the game scene so far
+  bool rectangle;  // the medium rectangle ad on screen
 };
 
 class TerminalScenarioTest : public testing_scenarios::GameSceneTest {
@@ -48,17 +55,32 @@ class TerminalScenarioTest : public testing_scenarios::GameSceneTest {
 
   // Loads the game scene and plays `script` (input events) to `until` seconds
   // of real time from the load, recording every frame.
-  std::vector<Frame> Play(const std::string& script, float until) {
+  // `at` runs once its time has come.
+  std::vector<Frame> Play(const std::string& script, float until, float atTime = -1,
+                          const std::function<void()>& at = {}) {
     std::string path = (dir / "input.json").string();
     std::ofstream(path) << R"({"events": [)" << script << "]}";
     SceneManager::LoadScene(1);
     origin = Time::unscaledTime();
     EXPECT_TRUE(StartInputScript(path).ok);
     std::vector<Frame> out;
+    int loads = 0;
+    const PlayGameTerminal* title = nullptr;
     while (Time::unscaledTime() - origin < until) {
+      if (at && atTime >= 0 && Time::unscaledTime() - origin >= atTime) {
+        at();
+        atTime = -1;
+      }
       engine->Frame();
+      if (PlayGameTerminal::Instance() && PlayGameTerminal::Instance() != title) {
+        title = PlayGameTerminal::Instance();
+        ++loads;
+      }
+      game::GameOverTerminal* over = game::GameOverTerminal::Instance();
       out.push_back({Time::unscaledTime() - origin, Time::timeScale(), GameDataScript::isGamePaused,
-                     PlayGameTerminal::sharedConsoleString});
+                     PlayGameTerminal::sharedConsoleString,
+                     over && over->consoleText ? over->consoleText->text : std::string(), loads,
+                     game::MobileAdsWrapper::rectangleView && game::MobileAdsWrapper::rectangleView.IsVisible()});
     }
     return out;
   }
@@ -166,5 +188,54 @@ INSTANTIATE_TEST_SUITE_P(AdOrNot, PauseCourseTest,
                          ::testing::Values(PauseCase{"WithAnInterstitial", "1", 1.2f, 3.1f, 4.8f, 5.7f},
                                            PauseCase{"WithoutOne", "0", 0, 2.2f, 3.9f, 4.8f}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+
+namespace {
+
+TEST_F(TerminalScenarioTest, AGameOverTypesTheHaltLinesAndReloadsIntoTheTitle) {
+  // In play from 5.3 s; the player robot is lost at 6 s.
+  constexpr float death = 6;
+  auto run = Play(R"({"t": 4.3, "hold": "PauseGame", "for": 0.1})", death + 16, death, [] {
+    auto* player = FindObjectOfType<game::ZK_PlayerControls>();
+    ASSERT_NE(player, nullptr);
+    player->ShowGameOverTerminal();
+  });
+  // The prompt name of the moment: the signed-in player's by now.
+  const std::string user = "\n" + GameDataScript::sudoUser + "@Kallix:~ $ ";
+  EXPECT_NEAR(FirstSeen(run, "\n \n[SYS] CORE SYSTEMS DAMAGED\n "), death, kFrame) << "the header at once";
+  // 8 s of fade, then 1 s of game time at scale 1, then the lines in real time.
+  struct Line {
+    std::string text;
+    float at;
+  };
+  for (const Line& line : std::vector<Line>{{user + "sudo halt -f -w", 9.1f},
+                                            {"\n\tStopping kernel000 process...", 9.5f},
+                                            {"\n\tSwitching to secondary cpu...", 9.9f},
+                                            {user + "sudo restore -s", 10.3f},
+                                            {"\n\tRestoring", 10.8f}})
+    EXPECT_NEAR(FirstSeen(run, line.text), death + line.at, kFrame) << line.text;
+  EXPECT_NEAR(FirstScale(run, death, 0), death + 9.0f, kFrame) << "frozen once the lines start";
+  // The dots are the label's only.
+  std::string dots;
+  for (const Frame& f : run)
+    if (f.scene == 1 && f.gameOverLabel.ends_with("Restoring....")) dots = f.gameOverLabel;
+  EXPECT_FALSE(dots.empty()) << "about four dots";
+  for (const Frame& f : run) {
+    if (f.scene == 1 && f.console.find("Restoring") != std::string::npos) {
+      EXPECT_TRUE(f.console.ends_with("\n\tRestoring")) << f.t;
+    }
+  }
+  // The reload opens on the title again, with the rectangle ad 1 s in.
+  float reload = -1, rectangle = -1;
+  for (const Frame& f : run) {
+    if (reload < 0 && f.scene == 2) reload = f.t;
+    if (reload >= 0 && rectangle < 0 && f.rectangle) rectangle = f.t;
+  }
+  ASSERT_GT(reload, death + 12) << "reloaded after the dots";
+  EXPECT_NEAR(rectangle - reload, 1, kFrame + 0.02f);
+  EXPECT_NE(run.back().console.find(user + "boot -zcore"), std::string::npos) << "the title again";
+  EXPECT_EQ(run.back().console.find("Restoring"), std::string::npos) << "the console starts afresh";
+}
 
 }  // namespace
