@@ -44,8 +44,10 @@ void PlayGameTerminal::Awake() {
   if (!bypassForTesting) GameDataScript::isGamePaused = true;
   FindReferences();
   if (consoleText && consoleText->text.empty()) {
+    // Written without the log echo: the banner is the same every run.
     std::string banner = std::string(logoString0) + logoString1 + logoString2 + logoString3 + logoString4 + logoString5;
-    AppendConsoleText(banner, false);
+    consoleText->text += banner;
+    sharedConsoleString += banner;
   }
   if (bypassForTesting) return;
   if (mainControlsUI) mainControlsUI->transform().setLocalPosition(kHiddenControlsPos);
