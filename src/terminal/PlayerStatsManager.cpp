@@ -6,11 +6,13 @@
 #include "body/LimbsCollection.h"
 #include "body/LimbsPartManager.h"
 #include "platform/core/Fields.h"
-#include "platform/physics/Collider.h"
 #include "platform/core/World.h"
+#include "platform/physics/Collider.h"
 #include "platform/tween/Tween.h"
 #include "player/PlayerNeighbours.h"
 #include "player/hud/OSD_toggleButtons.h"
+#include "player/weapons/PlayerInventory.h"
+#include "player/weapons/PlayerWeapons.h"
 #include "state/GameDataScript.h"
 #include "state/GameFileManager.h"
 #include "state/GameVocabulary.h"
@@ -109,8 +111,10 @@ void PlayerStatsManager::MainSaveGame(bool inCombatCheck) {
   if (m) {
     platform::GameObject& body = m->playerBody ? *m->playerBody : m->gameObject();
     if (auto* limbs = body.GetComponent<LimbsPartManager>()) limbs->SavePlayerLimbsData();
+    if (auto* weapons = body.GetComponent<PlayerWeapons>()) weapons->SaveCarryWeapons();
+    if (auto* inventory = body.GetComponent<PlayerInventory>()) inventory->SaveAllInventory();
+    GameDataScript::SavePlayerTransform(m->transform());
   }
-  if (m) GameDataScript::SavePlayerTransform(m->transform());
   if (WeaponsCollection* weapons = WeaponsCollection::collection)
     if (auto* drops = weapons->GetComponent<WeaponDropsManager>()) drops->SaveWeaponDrops();
   if (LimbsCollection* catalogue = LimbsCollection::collection.get())
