@@ -147,6 +147,7 @@ struct PauseCase {
   const char* name;
   const char* fill;
   float adLine, save, resumeAllowed, lastLine;
+  friend void PrintTo(const PauseCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class PauseCourseTest : public TerminalScenarioTest, public ::testing::WithParamInterface<PauseCase> {};

@@ -87,6 +87,7 @@ struct StatusCase {
   bool paused;
   bool writeFails;
   const char* status;
+  friend void PrintTo(const StatusCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class MainSaveStatusTest : public MainSaveGameTest, public ::testing::WithParamInterface<StatusCase> {};
