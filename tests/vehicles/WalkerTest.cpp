@@ -211,6 +211,26 @@ TEST_F(WalkerTest, TheEngineTagsItsNoiseAtMostEveryThreeQuartersOfASecond) {
   EXPECT_EQ(CountNamed("SoundTagEngine-Walker_Mk1"), 2);
 }
 
+TEST_F(WalkerTest, WhileBoostingAFullStickTurnsOneDegreePerFrameAtAnyFrameRate) {
+  engine.RunSeconds(0.5f);
+  Board();
+  engine.RunSeconds(0.5f);
+  InputSystem& in = InputSystem::current();
+  in.SetAxis("Horizontal", 1);
+  engine.RunFrames(5);
+  EXPECT_NEAR(walker->transform().eulerAngles().y, 0, 1e-3f) << "no turn without the boost";
+  for (float frame : {1.0f / 64, 1.0f / 32}) {
+    engine.setFrameTime(frame);
+    Body().StartBoost(true);
+    const float before = walker->transform().eulerAngles().y;
+    engine.RunFrames(10);
+    EXPECT_NEAR(walker->transform().eulerAngles().y - before, 10, 0.01f) << frame;
+    Body().StartBoost(false);
+    engine.Frame();
+  }
+  in.SetAxis("Horizontal", 0);
+}
+
 // Review: the walker's gun is optional like its other fittings.
 TEST_F(WalkerTest, AWalkerWithoutAGunStartsAimsAndStops) {
   engine.RunSeconds(0.5f);
