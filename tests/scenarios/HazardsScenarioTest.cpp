@@ -1,9 +1,10 @@
-// The bundled game scene's hazard range and turret: the drone turret run by its
-// driver, the shell, cutting and stun rigs at their robots, the heat zone and
+// The bundled game scene's hazard range and turret: the drone turret under its
+// own targeting, the shell, cutting and stun rigs at their robots, the heat zone and
 // the mine under a falling crate, watched frame by frame through one run.
 #include <gtest/gtest.h>
 
 #include "body/A_HitCollissions.h"
+#include "enemies/machines/AI_MountedWeaponControl.h"
 #include "body/BasicRagdoll.h"
 #include "body/HumanoidDamageSys.h"
 #include "body/LifeSys.h"
@@ -48,13 +49,17 @@ TEST_F(HazardsScenarioTest, TheTurretTheRigsTheZoneAndTheMineDoTheirWork) {
   GameObject* turretObj = GameObject::Find("DRONE_Turret01");
   ASSERT_NE(turretObj, nullptr);
   auto* turret = turretObj->GetComponent<MountedWeapon>();
+  auto* targeting = turretObj->GetComponent<AI_MountedWeaponControl>();
+  Ref<A_HitCollissions> turretTargetTorso = Body("TurretTarget").colliderTorso;
+  ASSERT_NE(targeting, nullptr);
   HumanoidDamageSys& heat = Body("HeatBot");
   HumanoidDamageSys& stunned = Body("StunBot");
   auto* stunLife = stunned.GetComponent<LifeSys>();
   Ref<LandMine> mine = GameObject::Find("Area_Hazards/LandMine01/MineTrigger")->GetComponent<LandMine>();
   Ref<A_HitCollissions> mineBody = GameObject::Find("Area_Hazards/LandMine01")->GetComponent<A_HitCollissions>();
 
-  float activeAt = -1, readyAt = -1, burstOverAt = -1, fullSpinAt = -1, spinStopAt = -1, burstAt = -1;
+  float activeAt = -1, readyAt = -1, fullSpinAt = -1, spinStopAt = -1, burstAt = -1;
+  float targetDeadAt = -1, foldAt = -1;
   float stunAt = -1, wokeAt = -1;
   int heatAt79 = -1, heatAt81 = -1, heatAt101 = -1;
   bool mineFired = false, mineBlown = false;
@@ -66,23 +71,26 @@ TEST_F(HazardsScenarioTest, TheTurretTheRigsTheZoneAndTheMineDoTheirWork) {
   for (int frame = 0; frame < 30 * 60; ++frame) {
     engine->Frame();
     float t = Time::time();
-    if (activeAt < 0 && turret->isWeaponsActive) activeAt = t;
-    if (readyAt < 0 && turret->hasFinishedActivation) readyAt = t;
-    if (burstAt < 0 && Log::Contains("DRONE_Turret01 burst")) {
-      burstAt = t;
+    if (activeAt < 0 && turret->isWeaponsActive) {
+      activeAt = t;
       for (auto& w : turret->weapons) {
         lifeBefore.push_back(w->GetWeaponLife());
         bulletsBefore.push_back(w->remainingBullets);
         if (w->GetComponent<WeaponAnimations>()) minigun = w.get();
       }
     }
+    if (readyAt < 0 && turret->hasFinishedActivation) readyAt = t;
+    if (activeAt >= 0 && burstAt < 0)
+      for (size_t i = 0; i < lifeBefore.size(); ++i)
+        if (turret->weapons[i]->GetWeaponLife() < lifeBefore[i]) burstAt = t;
     if (minigun) {
       auto* spin = minigun->GetComponent<WeaponAnimations>();
       if (fullSpinAt < 0 && spin->shootAnimSpeed >= 1) fullSpinAt = t;
-      if (burstOverAt < 0 && Log::Contains("DRONE_Turret01 burst over")) burstOverAt = t;
-      if (burstOverAt >= 0 && spinStopAt < 0 && !minigun->GetComponent<Animation>()->IsPlaying("Minigun_BarrelSpin"))
+      if (foldAt >= 0 && spinStopAt < 0 && !minigun->GetComponent<Animation>()->IsPlaying("Minigun_BarrelSpin"))
         spinStopAt = t;
     }
+    if (targetDeadAt < 0 && (!turretTargetTorso || turretTargetTorso->lifeValue <= 0)) targetDeadAt = t;
+    if (activeAt >= 0 && foldAt < 0 && !turret->isWeaponsActive) foldAt = t;
     if (stunAt < 0 && stunLife->isStunned) stunAt = t;
     if (stunAt >= 0 && wokeAt < 0 && !stunLife->isStunned) wokeAt = t;
     if (knockedAt4.empty() && t >= 4)
@@ -94,9 +102,14 @@ TEST_F(HazardsScenarioTest, TheTurretTheRigsTheZoneAndTheMineDoTheirWork) {
     if (heatAt101 < 0 && t >= 10.1f) heatAt101 = TorsoLost(heat);
   }
 
-  // The turret: ready half a second after it went up, one burst, then down.
+  // The turret: armed 6 s after start to hunt the player's side; the allied
+  // robot ahead enters its detector anew a second later and the guns go up.
   ASSERT_GE(activeAt, 0);
+  EXPECT_GT(activeAt, 7);
+  EXPECT_LT(activeAt, 7.5f);
   EXPECT_NEAR(readyAt - activeAt, 0.5f, 0.05f);
+  // The detector's report (1 s after the entry) restarts the aim 1 s later: 2 s of lasers, then fire.
+  EXPECT_NEAR(burstAt, 11.05f, 0.1f);
   ASSERT_EQ(lifeBefore.size(), 2u);
   for (size_t i = 0; i < 2; ++i) {
     WeaponType* w = turret->weapons[i].get();
@@ -106,12 +119,19 @@ TEST_F(HazardsScenarioTest, TheTurretTheRigsTheZoneAndTheMineDoTheirWork) {
     EXPECT_EQ(w->remainingBullets, bulletsBefore[i]) << "a mount spends no bullets";
     EXPECT_EQ(w->transform().localRotation(), Quaternion::identity()) << "back home";
   }
+  // The bursts kill the robot; the mount finds it dead at its next once-a-second
+  // check and folds its guns 3 s after that.
+  ASSERT_GE(targetDeadAt, 0) << "the bursts killed their robot";
+  EXPECT_LT(targetDeadAt, burstAt + 6);
+  ASSERT_GE(foldAt, 0);
+  EXPECT_GE(foldAt - targetDeadAt, 3);
+  EXPECT_LE(foldAt - targetDeadAt, 4.1f);
   EXPECT_FALSE(turret->isWeaponsActive);
-  EXPECT_GT(TorsoLost(Body("TurretTarget")), 0) << "the burst hit its robot";
-  // The minigun's barrel: full speed after its 2 s charge, still about 1.8 s after release.
+  EXPECT_FALSE(targeting->isAIWeaponsControlActive);
+  // The minigun's barrel: full speed after its 2 s charge, still about 1.8 s after the fold's reset.
   ASSERT_NE(minigun, nullptr);
   EXPECT_NEAR(fullSpinAt - burstAt, 2, 0.1f);
-  EXPECT_NEAR(spinStopAt - burstOverAt, 1.8f, 0.1f);
+  EXPECT_NEAR(spinStopAt - foldAt, 1.8f, 0.1f);
 
   // The shell: level damage by distance; the far robots stay on their feet.
   const int shellLost[] = {300, 150, 50, 50};

@@ -1,0 +1,5 @@
+#include "enemies/machines/MachinesFixture.h"
+
+namespace machines_test {
+HC_REGISTER_COMPONENT(TargetLog)
+}
