@@ -1,6 +1,8 @@
 // PlayerWeapons: taking a weapon (pick-up, swap with one in a rack, a mount or
 // a body), arming and disarming (clip events), the swap with the spare,
 // storing in a rack, a weapon taken away, and the heavy gun's hand transfer.
+#include <memory>
+
 #include "body/A_HitCollissions.h"
 #include "interaction/ObjectTypeScript.h"
 #include "platform/core/GameObject.h"
@@ -373,20 +375,27 @@ void PlayerWeapons::GunToRightHand() {
   if (!isHeavyWeapon || !gunTransfer) return;
   GunOnLeftUpdatePosition();
   if (!rifle || gunTransfer.get() != &rifle->transform()) return;
-  Ref<PlayerWeapons> self = this;
-  Ref<Transform> gun = gunTransfer;
-  // Dropped or taken meanwhile, the gun is no longer the player's to move.
-  auto stillOurs = [self, gun] {
-    return self && gun && self->rifle && &self->rifle->transform() == gun.get() &&
-           self->rifle->GetWeaponUser() == &self->transform();
+  // One shared pair of handles for both callbacks (GCC 12 flags the several
+  // inlined handle copies of this function as a use after free in release).
+  struct Transfer {
+    Ref<PlayerWeapons> self;
+    Ref<Transform> gun;
+    // Dropped or taken meanwhile, the gun is no longer the player's to move.
+    bool stillOurs() const {
+      return self && gun && self->rifle && &self->rifle->transform() == gun.get() &&
+             self->rifle->GetWeaponUser() == &self->transform();
+    }
   };
+  auto transfer = std::make_shared<Transfer>(Transfer{Ref<PlayerWeapons>(this), gunTransfer});
   Tween::Value(gameObject(), 0.f, 1.f, 0.7f)
       .setIgnoreTimeScale(true)
-      .setOnUpdate([self, stillOurs](float) {
-        if (stillOurs()) self->GunOnLeftUpdatePosition();
+      .setOnUpdate([transfer](float) {
+        if (transfer->stillOurs()) transfer->self->GunOnLeftUpdatePosition();
       })
-      .setOnComplete([self, gun, stillOurs] {
-        if (!stillOurs() || !self->gunHandPos) return;
+      .setOnComplete([transfer] {
+        PlayerWeapons* self = transfer->self.get();
+        Transform* gun = transfer->gun.get();
+        if (!transfer->stillOurs() || !self->gunHandPos) return;
         if (auto* ik = gun->GetComponent<WeaponIK>()) ik->setEnabled(true);
         gun->SetParent(self->gunHandPos.get(), false);
         gun->setLocalPosition(Vector3::zero());
