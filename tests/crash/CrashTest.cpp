@@ -200,7 +200,8 @@ int main(int argc, char** argv) {
     a.insert(a.end(), more.begin(), more.end());
     return a;
   };
-  const std::vector<std::string> play = {"--seconds", "6"};
+  // The title holds the world until the input script taps play (about 6 s).
+  const std::vector<std::string> play = {"--seconds", "12"};
   // A short run: the game scene is loaded and dumped before the torso reaches the first point.
   const fs::path dumpFile = work / "dump.json";
   const std::vector<std::string> check = {"--frames", "130", "--dump", dumpFile.string()};
