@@ -22,6 +22,7 @@
 #include "platform/tween/Tween.h"
 #include "player/A_PlayerAnimations.h"
 #include "player/PlayerNeighbours.h"
+#include "player/ik/PlayerIKMechanics.h"
 #include "player/ZK_PlayerControls.h"
 #include "player/hud/MainCrosshair.h"
 #include "player/hud/OSD_toggleButtons.h"
@@ -172,7 +173,7 @@ void ZK_PlayerControls::RayCastCrosshair() {
   bool ready = pw && pw->isReadyToFire;
   if (pw && isAiming && ready) {
     pw->WeaponLookTarget(target);
-    neighbour::Call(gameObject(), "AimLook", Value(0));
+    if (auto* ik = GetComponent<PlayerIKMechanics>()) ik->AimLook(target);
   } else if (pw) {
     pw->WeaponLookTargetReset();
   }

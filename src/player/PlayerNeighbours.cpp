@@ -75,6 +75,10 @@ float GetFloat(const GameObject& go, const char* typeName, const char* field, fl
   return read<float>(go, typeName, field, fallback);
 }
 
+int GetInt(const GameObject& go, const char* typeName, const char* field, int fallback) {
+  return read<int>(go, typeName, field, fallback);
+}
+
 std::string GetString(const GameObject& go, const char* typeName, const char* field, const std::string& fallback) {
   return read<std::string>(go, typeName, field, fallback);
 }

@@ -20,6 +20,7 @@ platform::Component* Find(const platform::GameObject& go, const char* typeName);
 
 bool GetBool(const platform::GameObject& go, const char* typeName, const char* field, bool fallback);
 float GetFloat(const platform::GameObject& go, const char* typeName, const char* field, float fallback);
+int GetInt(const platform::GameObject& go, const char* typeName, const char* field, int fallback);
 std::string GetString(const platform::GameObject& go, const char* typeName, const char* field,
                       const std::string& fallback);
 // True when the component and its field were there.

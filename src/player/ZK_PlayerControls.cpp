@@ -19,6 +19,7 @@
 #include "platform/tween/Tween.h"
 #include "player/A_PlayerAnimations.h"
 #include "player/PlayerNeighbours.h"
+#include "player/ik/PlayerIKMechanics.h"
 #include "platform/core/World.h"
 #include "state/GameDataScript.h"
 #include "state/GameVocabulary.h"
@@ -326,8 +327,9 @@ void ZK_PlayerControls::BodyMovement(float dt) {
 CapsuleShape ZK_PlayerControls::PostureShape() const {
   if (isProning && isAiming) return {{0, 0.3f, -0.1f}, 0.3f, 0.15f, -1, 0.4f, 0.34f};
   if (isProning) {
-    // The IK rig raises the root on slopes; until the player has one it lies flat.
-    float r = 0;
+    // The IK tilts the root along the slope and the capsule rises with it.
+    PlayerIKMechanics* ik = GetComponent<PlayerIKMechanics>();
+    float r = ik ? ik->RootAngleTargetUpdate() : 0;
     return {{0, r + 0.3f, 0.7f}, 0.3f, 0.15f, -1, 0.4f, 0.34f};
   }
   if (isCarryLargeObject) return {{ccPosXIkAdjust, 1.7f, 0}, 2.85f, 0.3f, 45, 2.85f, 1.7f};

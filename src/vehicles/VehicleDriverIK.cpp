@@ -1,11 +1,14 @@
 // VehicleDriverIK and VehicleCopyWheelRotation.
 #include "vehicles/VehicleDriverIK.h"
 
+#include <memory>
+
 #include "platform/core/Fields.h"
 #include "platform/math/Mathf.h"
 #include "platform/tween/Tween.h"
 #include "platform/vehicle/VehicleController.h"
 #include "platform/vehicle/VehicleWheel.h"
+#include "player/ik/PlayerIKMechanics.h"
 #include "vehicles/VehicleCFInput.h"
 
 namespace game {
@@ -28,11 +31,34 @@ void VehicleDriverIK::EnableDriverIK(bool enable, GameObject* newDriver) {
   }
   if (!driver) return;
   setEnabled(false);
-  // The hands stay released for a moment before the driver is forgotten.
-  Ref<VehicleDriverIK> self(this);
-  Tween::Value(gameObject(), 0.0f, 1.0f, kReleaseSeconds).setIgnoreTimeScale(true).setOnComplete([self] {
-    if (VehicleDriverIK* me = self.get()) me->driver = nullptr;
-  });
+  // The hands are held released for a moment before the driver is forgotten.
+  auto self = std::make_shared<Ref<VehicleDriverIK>>(this);
+  auto release = [self] {
+    VehicleDriverIK* me = self->get();
+    GameObject* d = me ? me->driver.get() : nullptr;
+    if (auto* ik = d ? d->GetComponent<PlayerIKMechanics>() : nullptr) {
+      ik->ResetHandLeftPos();
+      ik->ResetHandRightPos();
+    }
+  };
+  Tween::Value(gameObject(), 0.0f, 1.0f, kReleaseSeconds)
+      .setIgnoreTimeScale(true)
+      .setOnUpdate([release](float) { release(); })
+      .setOnComplete([self, release] {
+        release();
+        if (VehicleDriverIK* me = self->get()) me->driver = nullptr;
+      });
+}
+
+void VehicleDriverIK::Update() {
+  if (!vehCFInput) vehCFInput = GetComponent<VehicleCFInput>();
+  GameObject* d = driver.get();
+  VehicleCFInput* in = vehCFInput.get();
+  if (!d || !in || !in->isEngineON || in->isTestDrive) return;
+  auto* ik = d->GetComponent<PlayerIKMechanics>();
+  if (!ik) return;
+  if (Transform* t = handLeftTarget.get()) ik->SetHandLeftPos(t);
+  if (Transform* t = handRightTarget.get()) ik->SetHandRightPos(t);
 }
 
 void VehicleDriverIK::Fields(FieldVisitor& v) {

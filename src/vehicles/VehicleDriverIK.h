@@ -1,6 +1,6 @@
 // VehicleDriverIK: keeps the driver's hands on the steering handles while the
-// engine runs. The hands are placed through the driver's hand IK; a driver
-// without one only has the component switched with it.
+// engine runs. The hands are placed through the driver's PlayerIKMechanics;
+// a driver without one only has the component switched with it.
 #pragma once
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
@@ -29,6 +29,7 @@ class VehicleDriverIK : public platform::Component {
   void EnableDriverIK(bool enable, platform::GameObject* newDriver);
 
   void Awake() override;
+  void Update() override;
   void Fields(platform::FieldVisitor& v) override;
 };
 

@@ -1,9 +1,9 @@
-// WeaponIK: the hand work of each frame. The player's IK rig that carries it out
-// belongs to the player's body; until a holder offers one, nothing moves.
+// WeaponIK: the hand work of each frame, carried out by the holder's IK.
 #include "weapons/WeaponIK.h"
 
 #include "platform/core/Fields.h"
 #include "platform/core/GameObject.h"
+#include "player/ik/PlayerIKMechanics.h"
 #include "state/GameVocabulary.h"
 
 namespace game {
@@ -16,20 +16,30 @@ WeaponIK::HandWork WeaponIK::NextHandWork() const {
   Transform* holder = weaponUser.get();
   if (enable && isActiveWeapon && holder && holder->gameObject().layer() == layer::PlayerBody)
     return HandWork::HoldHeavyGun;
-  if (enable && !isActiveWeapon && rigInUse_) return HandWork::ResetBothHands;
-  if (!enable && rigInUse_) return HandWork::ResetRightHand;
+  if (enable && !isActiveWeapon && playerIK) return HandWork::ResetBothHands;
+  if (!enable && playerIK) return HandWork::ResetRightHand;
   return HandWork::None;
 }
 
 void WeaponIK::Update() {
   switch (NextHandWork()) {
-    case HandWork::HoldHeavyGun:
-      rigInUse_ = true;
+    case HandWork::HoldHeavyGun: {
+      if (!playerIK) playerIK = weaponUser->GetComponent<PlayerIKMechanics>();
+      PlayerIKMechanics* ik = playerIK.get();
+      if (!ik) break;  // a player without IK holds the gun by its hand anchor only
+      ik->SetHandLeftToHVgunPos();
+      ik->SetHandRightToHVgunPos();
+      ik->HeavyGunPositionUpdates(&transform());
       break;
+    }
     case HandWork::ResetBothHands:
-      rigInUse_ = false;
+      playerIK->ResetHandLeftPos();
+      playerIK->ResetHandRightPos();
+      playerIK = nullptr;
       break;
-    case HandWork::ResetRightHand:  // the rig stays remembered: only the gun hand lets go
+    case HandWork::ResetRightHand:  // the IK stays remembered: only the gun hand lets go
+      playerIK->ResetHandRightPos();
+      break;
     case HandWork::None:
       break;
   }

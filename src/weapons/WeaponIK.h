@@ -1,10 +1,12 @@
 // WeaponIK: puts the player's hands on a heavy gun while it is the active
 // weapon of the player's body; a robot holding the same gun is left alone.
-// The hands are moved by the player's IK rig, reached from the holder.
+// The hands are moved by the holder's PlayerIKMechanics, remembered from the
+// first frame it is used until the hands are given back.
 #pragma once
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Transform.h"
+#include "player/ik/PlayerIKMechanics.h"
 
 namespace game {
 
@@ -24,10 +26,9 @@ class WeaponIK : public platform::Component {
   // What this frame asks of the holder's hands.
   enum class HandWork { None, HoldHeavyGun, ResetBothHands, ResetRightHand };
   HandWork NextHandWork() const;
-  bool HasPlayerRig() const { return rigInUse_; }
+  bool HasPlayerRig() const { return static_cast<bool>(playerIK); }
 
- private:
-  bool rigInUse_ = false;  // the player's rig was given the hands and not reset yet
+  platform::Ref<PlayerIKMechanics> playerIK;  // the holder's, while it has the hands
 };
 
 }  // namespace game

@@ -145,7 +145,8 @@ TEST_F(ZK_PlayerControlsTest, TheCapsuleAndObstacleTakeThePostureShape) {
     SCOPED_TRACE(c.what);
     posture(false, c.aim, c.crouch, c.prone, c.carryLarge);
     controls->CapsuleShapeUpdate();
-    EXPECT_EQ(mover->center(), c.center);
+    // Prone, the root tilt's lift on this flat floor is within the physics' few millimetres.
+    EXPECT_LT(Vector3::Distance(mover->center(), c.center), 0.005f);
     EXPECT_FLOAT_EQ(mover->height(), c.height);
     EXPECT_FLOAT_EQ(mover->skinWidth(), c.skin);
     EXPECT_FLOAT_EQ(obstacle->height, c.obstacleHeight);

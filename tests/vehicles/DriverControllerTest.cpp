@@ -13,6 +13,9 @@
 #include "platform/vehicle/VehicleWheel.h"
 #include "vehicles/RigidBodyHitEnabler.h"
 #include "vehicles/VehicleCFInput.h"
+#include "vehicles/VehicleDriverIK.h"
+#include "player/ik/PlayerIKMechanics.h"
+#include "platform/anim/Rig.h"
 #include "vehicles/VehicleFixture.h"
 #include "vehicles/Vehicle_HUD.h"
 
@@ -69,7 +72,7 @@ class DriverControllerTest : public VehicleTest {
     driver->AddComponent<Rigidbody>()->setIsKinematic(true);
   }
 
-  GameObject& Car(const std::string& name) {
+  GameObject& Car(const std::string& name, bool withDriverIK = false) {
     GameObject& root = engine.CreateObject(name);
     root.transform().setPosition({0, 0.8f, 0});
     root.setLayer(14);
@@ -95,6 +98,7 @@ class DriverControllerTest : public VehicleTest {
       wheel->driven = !front;
       wheel->handbrake = !front;
     }
+    if (withDriverIK) root.AddComponent<game::VehicleDriverIK>();
     root.AddComponent<VehicleCFInput>();
     return root;
   }
@@ -254,6 +258,39 @@ TEST_F(DriverControllerTest, AStartingTruckIsFrozenForOneSecond) {
   EXPECT_EQ(car->GetComponent<Rigidbody>()->constraints(), FreezeAll);
   engine.RunSeconds(0.6f);
   EXPECT_EQ(car->GetComponent<Rigidbody>()->constraints(), ConstraintsNone);
+}
+
+TEST_F(DriverControllerTest, TheDriversHandsHoldTheGripsWhileTheEngineRunsAndLetGoAfterwards) {
+  GameObject& truck = Car("VEH_DL-01_Pickup", true);
+  truck.transform().setPosition({10, 0.8f, 0});
+  auto* in = truck.GetComponent<VehicleCFInput>();
+  auto* grips = truck.GetComponent<game::VehicleDriverIK>();
+  ASSERT_TRUE(in && grips);
+  grips->handLeftTarget = &engine.CreateObject("GripL", &truck.transform()).transform();
+  grips->handLeftTarget->setLocalPosition({-0.3f, 1, 0.5f});
+  // The driver's hand IK: one constraint and target per hand.
+  auto* hands = driver->AddComponent<game::PlayerIKMechanics>();
+  hands->constraintLeftHand = driver->AddComponent<TwoBoneIKConstraint>();
+  hands->constraintRightHand = driver->AddComponent<TwoBoneIKConstraint>();
+  hands->constraintLeftHand->setWeight(0);
+  hands->constraintRightHand->setWeight(0);
+  hands->leftHandTarget = &engine.CreateObject("LeftTarget").transform();
+  engine.RunSeconds(0.5f);
+
+  in->SetDriver(driver);
+  engine.RunSeconds(0.2f);
+  EXPECT_EQ(hands->constraintLeftHand->weight(), 0) << "not before the engine runs";
+  in->StartEngine(true);
+  engine.RunSeconds(1);
+  EXPECT_GT(hands->constraintLeftHand->weight(), 0.99f);
+  EXPECT_EQ(hands->constraintRightHand->weight(), 0) << "no right grip on this vehicle";
+  EXPECT_TRUE(Vector3::Equals(hands->leftHandTarget->position(), grips->handLeftTarget->position()));
+
+  in->StartEngine(false);
+  in->SetDriver(nullptr);
+  engine.RunSeconds(0.6f);
+  EXPECT_EQ(hands->constraintLeftHand->weight(), 0);
+  EXPECT_EQ(grips->driver.get(), nullptr);
 }
 
 }  // namespace

@@ -3,7 +3,9 @@
 #include "body/A_HitCollissions.h"
 #include "body/BodyTestSupport.h"
 #include "interaction/ObjectTypeScript.h"
+#include "platform/anim/Rig.h"
 #include "platform/physics/Collider.h"
+#include "player/ik/PlayerIKMechanics.h"
 #include "platform/physics/Rigidbody.h"
 #include "weapons/KnifeEffects.h"
 #include "weapons/WeaponIK.h"
@@ -91,13 +93,22 @@ TEST_F(WeaponPresentationTest, AStuckBladeLeavesItsEffectByTypeAndWearsWhileItLa
 TEST_F(WeaponPresentationTest, HeavyGunHandsAreForThePlayersHolderOnly) {
   GameObject* go = InstantiateTemplate("W_Rifle_HeavyMinigun", Vector3::zero(), Quaternion::identity());
   ASSERT_NE(go, nullptr);
-  auto* ik = go->AddComponent<WeaponIK>();
-  ik->enable = true;
+  auto* ik = go->GetComponent<WeaponIK>();
+  ASSERT_NE(ik, nullptr);
+  EXPECT_TRUE(ik->enable);
   auto* w = go->GetComponent<WeaponType>();
   GameObject& robot = engine->CreateObject("Robot");
   robot.setLayer(9);
   GameObject& player = engine->CreateObject("Player");
   player.setLayer(8);
+  // The player's hand IK: two hand constraints and the heavy gun's grip points.
+  auto* hands = player.AddComponent<PlayerIKMechanics>();
+  hands->constraintLeftHand = player.AddComponent<TwoBoneIKConstraint>();
+  hands->constraintRightHand = player.AddComponent<TwoBoneIKConstraint>();
+  for (auto* c : {hands->constraintLeftHand.get(), hands->constraintRightHand.get()}) c->setWeight(0);
+  hands->leftHandTarget = &engine->CreateObject("LeftTarget").transform();
+  hands->heavyGunLeftHandPos = &engine->CreateObject("LeftGrip", &go->transform()).transform();
+  hands->heavyGunLeftHandPos->setLocalPosition({0, 0, 0.5f});
 
   w->SetWeaponUser(&robot.transform());
   w->SetAsActiveWeapon(true);
@@ -108,15 +119,38 @@ TEST_F(WeaponPresentationTest, HeavyGunHandsAreForThePlayersHolderOnly) {
   w->SetWeaponUser(&player.transform());
   EXPECT_EQ(ik->NextHandWork(), WeaponIK::HandWork::HoldHeavyGun);
   engine->RunFrames(1);
+  EXPECT_TRUE(ik->HasPlayerRig());
+  EXPECT_GT(hands->constraintLeftHand->weight(), 0);
+  EXPECT_GT(hands->constraintRightHand->weight(), 0);
+  EXPECT_TRUE(Vector3::Equals(hands->leftHandTarget->position(), hands->heavyGunLeftHandPos->position()));
   w->SetAsActiveWeapon(false);
   EXPECT_EQ(ik->NextHandWork(), WeaponIK::HandWork::ResetBothHands);
   engine->RunFrames(1);
+  EXPECT_EQ(hands->constraintLeftHand->weight(), 0);
+  EXPECT_EQ(hands->constraintRightHand->weight(), 0);
   EXPECT_EQ(ik->NextHandWork(), WeaponIK::HandWork::None);
 
   w->SetAsActiveWeapon(true);
   engine->RunFrames(1);
   ik->enable = false;
   EXPECT_EQ(ik->NextHandWork(), WeaponIK::HandWork::ResetRightHand);
+  engine->RunFrames(1);
+  EXPECT_EQ(hands->constraintRightHand->weight(), 0) << "only the gun hand lets go";
+  EXPECT_GT(hands->constraintLeftHand->weight(), 0);
+}
+
+TEST_F(WeaponPresentationTest, APlayerWithoutHandIkHoldsTheHeavyGunWithoutIt) {
+  GameObject* go = InstantiateTemplate("W_Rifle_HeavyMinigun", Vector3::zero(), Quaternion::identity());
+  ASSERT_NE(go, nullptr);
+  auto* ik = go->GetComponent<WeaponIK>();
+  ASSERT_NE(ik, nullptr);
+  GameObject& player = engine->CreateObject("Player");
+  player.setLayer(8);
+  auto* w = go->GetComponent<WeaponType>();
+  w->SetWeaponUser(&player.transform());
+  w->SetAsActiveWeapon(true);
+  engine->RunFrames(2);
+  EXPECT_FALSE(ik->HasPlayerRig());
 }
 
 }  // namespace

@@ -360,7 +360,7 @@ void PlayerWeapons::GunToLeftHand() {
   if (!isHeavyWeapon) return;
   gunTransfer = rifle ? &rifle->transform() : nullptr;
   if (!gunTransfer || !knifeHandPos) return;
-  if (auto* ik = gunTransfer->GetComponent<WeaponIK>()) ik->setEnabled(false);
+  if (auto* ik = gunTransfer->GetComponent<WeaponIK>()) ik->enable = false;  // the gun hand lets go
   gunTransfer->SetParent(knifeHandPos.get(), false);
   GunOnLeftUpdatePosition();
 }
@@ -396,7 +396,7 @@ void PlayerWeapons::GunToRightHand() {
         PlayerWeapons* self = transfer->self.get();
         Transform* gun = transfer->gun.get();
         if (!transfer->stillOurs() || !self->gunHandPos) return;
-        if (auto* ik = gun->GetComponent<WeaponIK>()) ik->setEnabled(true);
+        if (auto* ik = gun->GetComponent<WeaponIK>()) ik->enable = true;
         gun->SetParent(self->gunHandPos.get(), false);
         gun->setLocalPosition(Vector3::zero());
         gun->setLocalRotation(Quaternion::identity());

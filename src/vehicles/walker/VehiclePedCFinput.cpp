@@ -28,6 +28,7 @@
 #include "vehicles/walker/Vehicle_Bipedal.h"
 #include "vehicles/walker/VehicleWalkerSounds.h"
 #include "weapons/MountedWeapon.h"
+#include "player/ik/SimpleFootIK.h"
 
 namespace game {
 
@@ -70,6 +71,7 @@ Routine VehiclePedCFinput::InitializationDelayRoutine() { return SyncAnimatorDel
 Routine VehiclePedCFinput::SyncAnimatorDelay(float delay) {
   co_await Wait(delay);
   if (auto* a = GetComponent<Animator>()) a->setEnabled(IsEngineOn());
+  if (auto* feet = GetComponent<SimpleFootIK>()) feet->setEnabled(IsEngineOn());
 }
 
 void VehiclePedCFinput::syncAnimatorAfter(float seconds) { StartRoutine(SyncAnimatorDelay(seconds)); }

@@ -17,6 +17,7 @@
 #include "vehicles/VehicleLights.h"
 #include "vehicles/walker/Veh_PedAnimations.h"
 #include "vehicles/walker/VehicleWalkerSounds.h"
+#include "player/ik/SimpleFootIK.h"
 
 namespace game {
 
@@ -194,7 +195,8 @@ void Vehicle_Bipedal::SetAsImmobile() {
 }
 
 bool Vehicle_Bipedal::IsGrounded() const {
-  // The foot IK's ground test is not part of this game yet: the mover's stands in.
+  if (auto* feet = GetComponent<SimpleFootIK>()) return feet->IsGrounded();
+  // A walker without its foot IK stands on its mover.
   CharacterMover* m = charController.get();
   return m && m->isGrounded();
 }
