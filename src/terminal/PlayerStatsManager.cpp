@@ -5,6 +5,7 @@
 #include "body/LimbDropsManager.h"
 #include "body/LimbsCollection.h"
 #include "body/LimbsPartManager.h"
+#include "interaction/DoorAnimatedSlide.h"
 #include "platform/core/Fields.h"
 #include "platform/physics/Collider.h"
 #include "platform/tween/Tween.h"
@@ -108,6 +109,7 @@ void PlayerStatsManager::MainSaveGame(bool inCombatCheck) {
     if (auto* drops = weapons->GetComponent<WeaponDropsManager>()) drops->SaveWeaponDrops();
   if (LimbsCollection* catalogue = LimbsCollection::collection.get())
     if (auto* limbDrops = catalogue->GetComponent<LimbDropsManager>()) limbDrops->SaveLimbDrops();
+  if (DoorsStateSave* doors = DoorsStateSave::instance.get()) doors->SaveStates();
   if (PlayerStatsManager* m = Instance()) {
     m->SaveDataCommit();
     return;
