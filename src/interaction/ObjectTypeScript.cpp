@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "body/A_HitCollissions.h"
+#include "interaction/CarriedColliderLayers.h"
 #include "interaction/ObjectSaveState.h"
 #include "interaction/Outline.h"
 #include "platform/core/Time.h"
@@ -217,22 +218,10 @@ Routine ObjectTypeScript::WakeUpNearObjectsRoutine(float seconds) {
 }
 
 void ObjectTypeScript::ChangeAllCollidersLayer(int layer) {
-  for (Transform* t : GetComponentsInChildren<Transform>(true)) {
-    bool enabledCollider = false;
-    for (Collider* c : t->gameObject().GetComponents<Collider>()) enabledCollider |= c->enabled();
-    if (!enabledCollider) continue;
-    collidersTransform.emplace_back(t);
-    collidersOrigLayer.push_back(t->gameObject().layer());
-    t->gameObject().setLayer(layer);
-  }
+  carriedlayers::Change(transform(), layer, collidersTransform, collidersOrigLayer);
 }
 
-void ObjectTypeScript::RestoreAllCollidersLayer() {
-  for (size_t i = 0; i < collidersTransform.size() && i < collidersOrigLayer.size(); ++i)
-    if (Transform* t = collidersTransform[i].get()) t->gameObject().setLayer(collidersOrigLayer[i]);
-  collidersTransform.clear();
-  collidersOrigLayer.clear();
-}
+void ObjectTypeScript::RestoreAllCollidersLayer() { carriedlayers::Restore(collidersTransform, collidersOrigLayer); }
 
 void ObjectTypeScript::ChangeToIgnorePlayerThenToOriginalLayer(float duration) {
   if (collidersTransform.empty()) return;

@@ -7,6 +7,7 @@
 #include "body/LimbsPartManager.h"
 #include "interaction/DoorAnimatedSlide.h"
 #include "platform/core/Fields.h"
+#include "platform/core/World.h"
 #include "platform/physics/Collider.h"
 #include "platform/tween/Tween.h"
 #include "state/GameDataScript.h"
@@ -114,7 +115,15 @@ void PlayerStatsManager::MainSaveGame(bool inCombatCheck) {
     m->SaveDataCommit();
     return;
   }
-  // No stats manager in the scene to carry the broadcast second: commit what the savers wrote.
+  // No stats manager in the scene: the broadcast second runs on its own, so the
+  // world's save components still write before the commit.
+  platform::StartOwnerlessRoutine(SaveBroadcastRoutine(1.0f));
+}
+
+platform::Routine PlayerStatsManager::SaveBroadcastRoutine(float delay) {
+  GameDataScript::isSaving = true;
+  co_await platform::WaitRealtime(delay);
+  GameDataScript::isSaving = false;
   GameDataScript::SavePlayerDataCommit();
 }
 
