@@ -17,6 +17,7 @@
 #include "platform/render/Renderer.h"
 #include "player/A_PlayerAnimations.h"
 #include "player/ZK_PlayerControls.h"
+#include "player/weapons/PlayerWeapons.h"
 #include "player/hud/OSD_toggleButtons.h"
 #include "state/GameVocabulary.h"
 
@@ -38,7 +39,7 @@ void AreaInteractionDetection::Start() {
   if (!playerAnims) playerAnims = parent->GetComponent<A_PlayerAnimations>();
   if (!limbManager) limbManager = parent->GetComponent<LimbsPartManager>();
   if (!playerMelee) playerMelee = link::Find(parent, "PlayerMeleeAttacks");
-  if (!playerWeapons) playerWeapons = link::Find(parent, "PlayerWeapons");
+  if (!playerWeapons) playerWeapons = parent->GetComponent<PlayerWeapons>();
   StartRoutine(StartDelay(1));
 }
 
@@ -125,7 +126,7 @@ void AreaInteractionDetection::OnTriggerStay(Collider& other) {
   auto* life = root ? root->gameObject().GetComponent<LifeSys>() : nullptr;
   OSD_toggleButtons* screen = hud::Hud();
   if (screen && screen->isAiming) return;
-  bool heavy = link::GetBool(playerWeapons.get(), "isHeavyWeapon", false);
+  bool heavy = playerWeapons && playerWeapons->isHeavyWeapon;
   if (heavy || !hit || (life && life->isDead) || hit->sp_graphennium) return;
   if (!SetStealthKill(go)) return;
   if (limbManager) limbManager->limbPickUpCache = go.GetComponent<ObjectTypeScript>();

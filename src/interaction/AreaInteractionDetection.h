@@ -19,6 +19,7 @@ namespace game {
 class A_PlayerAnimations;
 class LimbsPartManager;
 class ObjectInteraction;
+class PlayerWeapons;
 class ZK_PlayerControls;
 
 class AreaInteractionDetection : public platform::Component {
@@ -28,8 +29,9 @@ class AreaInteractionDetection : public platform::Component {
   platform::Ref<ZK_PlayerControls> playerControls;
   platform::Ref<A_PlayerAnimations> playerAnims;
   platform::Ref<LimbsPartManager> limbManager;
-  // The player's melee and weapon handling, reached by type name.
-  platform::Ref<platform::Component> playerMelee, playerWeapons;
+  platform::Ref<PlayerWeapons> playerWeapons;
+  // The player's melee, reached by type name.
+  platform::Ref<platform::Component> playerMelee;
   bool initializing = true;
   float updateTimer = 0;
 

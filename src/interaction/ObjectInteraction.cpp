@@ -24,9 +24,12 @@
 #include "platform/render/Renderer.h"
 #include "player/A_PlayerAnimations.h"
 #include "player/ZK_PlayerControls.h"
+#include "player/weapons/PlayerInventory.h"
+#include "player/weapons/PlayerWeapons.h"
 #include "state/GameDataScript.h"
 #include "state/GameVocabulary.h"
 #include "vehicles/VehicleCFInput.h"
+#include "vehicles/walker/VehiclePedCFinput.h"
 #include "weapons/AmmoStorage.h"
 #include "weapons/WeaponStorage.h"
 #include "weapons/WeaponType.h"
@@ -124,8 +127,8 @@ std::string vehicleDoorWords(const ObjectTypeScript& obj, const ActionContext& c
   GameObject& root = obj.transform().root().gameObject();
   if (has(obj.objectType, "VehicleDoorL")) {
     if (auto* car = root.GetComponent<VehicleCFInput>()) return car->IsImmobile() ? "" : "DRIVE";
-    if (Component* walker = link::Find(&root, "VehiclePedCFinput"))
-      return !link::GetBool(walker, "isImmobile", false) && ctx.oneArm() ? "DRIVE" : "";
+    if (auto* walker = root.GetComponent<VehiclePedCFinput>())
+      return !walker->IsImmobile() && ctx.oneArm() ? "DRIVE" : "";
     return "";
   }
   if (!ctx.oneArm()) return "";
@@ -191,11 +194,9 @@ ActionContext ObjectInteraction::CurrentContext() const {
     ctx.isCarrying = playerControls->isCarryObject;
     ctx.heldWeaponKind = playerControls->weaponType;
   }
-  if (Component* weapons = playerWeapon.get()) {
-    static const char* holsters[] = {nullptr, "knife", "pistol", "rifle"};
-    if (ctx.heldWeaponKind >= 1 && ctx.heldWeaponKind <= 3)
-      ctx.heldHolsterFilled = link::GetRef(weapons, holsters[ctx.heldWeaponKind]) != nullptr;
-    ctx.heldIsHeavy = link::GetBool(weapons, "isHeavyWeapon", false);
+  if (PlayerWeapons* weapons = playerWeapon.get()) {
+    ctx.heldHolsterFilled = weapons->CheckHolsterHasWeapon(ctx.heldWeaponKind);
+    ctx.heldIsHeavy = weapons->isHeavyWeapon;
   }
   return ctx;
 }
@@ -292,14 +293,12 @@ void ObjectInteraction::outlineOff() {
 // ---- picks ----
 
 void ObjectInteraction::clearPicks() {
-  link::SetRef(playerWeapon.get(), "weaponToPick", nullptr);
-  link::SetRef(inventory.get(), "inventoryItemToPick", nullptr);
+  if (inventory) inventory->inventoryItemToPick = nullptr;
   if (limbManager) limbManager->limbPickUp = nullptr;
   if (interactionRoot) interactionRoot->objectToInteract = nullptr;
-  if (auto* anim = player()->GetComponent<A_PlayerAnimations>()) {
-    anim->SetObjectToPick(false);
-    anim->SetObjectToPickGrounded(false);
-    anim->SetPickUpType(0);
+  if (PlayerWeapons* weapons = playerWeapon.get()) {
+    weapons->weaponToPick = nullptr;
+    weapons->ResetObjectPickFlags();
   }
 }
 
@@ -363,8 +362,8 @@ void ObjectInteraction::Start() {
   GameObject* p = player();
   if (!limbManager) limbManager = p->GetComponent<LimbsPartManager>();
   if (!interactionRoot) interactionRoot = p->GetComponent<PlayerInteractions>();
-  if (!playerWeapon) playerWeapon = link::Find(p, "PlayerWeapons");
-  if (!inventory) inventory = link::Find(p, "PlayerInventory");
+  if (!playerWeapon) playerWeapon = p->GetComponent<PlayerWeapons>();
+  if (!inventory) inventory = p->GetComponent<PlayerInventory>();
   if (!ikMechanics) ikMechanics = link::Find(p, "PlayerIKMechanics");
   if (BoxCollider* b = box()) colliderSize = b->size();
   life = transform().root().gameObject().GetComponent<LifeSys>();
@@ -416,8 +415,8 @@ void ObjectInteraction::MaintenanceTick(float dt) {
     }
     const std::string& type = sel->objectType;
     auto* wt = has(type, "Weapon") ? sel->GetComponent<WeaponType>() : nullptr;
-    link::SetRef(playerWeapon.get(), "weaponToPick", wt);
-    link::SetRef(inventory.get(), "inventoryItemToPick", has(type, "Inventory") ? sel : nullptr);
+    if (playerWeapon) playerWeapon->weaponToPick = wt;
+    if (inventory) inventory->inventoryItemToPick = has(type, "Inventory") ? sel : nullptr;
     if (has(type, "Limb")) {
       if (limbManager) limbManager->limbPickUp = sel;
       if (interactionRoot) {
@@ -530,9 +529,9 @@ std::string ObjectInteraction::MarkerText(const ObjectTypeScript& obj, bool& red
     } else {
       std::string code = firstWord(obj.objectName);
       int carried = 0, capacity = 0;
-      if (auto* ammo = dynamic_cast<WeaponsAmmo*>(link::GetRef(inventory.get(), "carryAmmo"))) {
-        carried = ammo->GetStoredAmmo(code);
-        capacity = ammo->GetMaxAmmo(code);
+      if (PlayerInventory* inv = inventory.get()) {
+        carried = inv->carryAmmo.GetStoredAmmo(code);
+        capacity = inv->carryAmmo.GetMaxAmmo(code);
       }
       text = obj.objectName + (has(type, "AmmoMag") ? "\nMag (" : "\nCrate (") + obj.description + ")\n" +
              "Carry (" + num(carried) + "/" + num(capacity) + ")";

@@ -25,6 +25,8 @@ class LimbsPartManager;
 class ObjectTypeScript;
 class Outline;
 class PlayerInteractions;
+class PlayerInventory;
+class PlayerWeapons;
 class ZK_PlayerControls;
 
 // What the action words depend on in the player.
@@ -44,8 +46,10 @@ class ObjectInteraction : public platform::Component {
   platform::Ref<ZK_PlayerControls> playerControls;
   platform::Ref<PlayerInteractions> interactionRoot;
   platform::Ref<LimbsPartManager> limbManager;
-  // Components other parts bring, found on the player when not set.
-  platform::Ref<platform::Component> playerWeapon, inventory, ikMechanics;
+  platform::Ref<PlayerWeapons> playerWeapon;
+  platform::Ref<PlayerInventory> inventory;
+  // The player's IK, reached by type name.
+  platform::Ref<platform::Component> ikMechanics;
 
   std::vector<platform::Ref<ObjectTypeScript>> objectTypeList;
   platform::Ref<ObjectTypeScript> selectedObj;

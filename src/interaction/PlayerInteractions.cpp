@@ -21,8 +21,10 @@
 #include "platform/tween/Tween.h"
 #include "player/A_PlayerAnimations.h"
 #include "player/ZK_PlayerControls.h"
+#include "player/weapons/PlayerWeapons.h"
 #include "player/hud/OSD_toggleButtons.h"
 #include "vehicles/VehicleCFInput.h"
+#include "vehicles/walker/VehiclePedCFinput.h"
 #include "weapons/WeaponStorage.h"
 
 namespace game {
@@ -96,10 +98,8 @@ void PlayerInteractions::Dispatch(float dt) {
   if (updateTimer < 0.2f) return;
   updateTimer = 0;
   if (playerControl && playerControl->isDriving && (cachedWheeledVehicle || cachedWalkerVehicle) && anim) {
-    float speed = cachedWheeledVehicle ? cachedWheeledVehicle->vehicleSpeed
-                                       : link::GetFloat(cachedWalkerVehicle.get(), "vehicleSpeed", 0);
-    bool immobile = cachedWheeledVehicle ? cachedWheeledVehicle->IsImmobile()
-                                         : link::GetBool(cachedWalkerVehicle.get(), "isImmobile", false);
+    float speed = cachedWheeledVehicle ? cachedWheeledVehicle->vehicleSpeed : cachedWalkerVehicle->vehicleSpeed;
+    bool immobile = cachedWheeledVehicle ? cachedWheeledVehicle->IsImmobile() : cachedWalkerVehicle->IsImmobile();
     anim->SetVehicleMoving(speed > 20);
     anim->SetVehicleImmobile(immobile);
   }
@@ -135,7 +135,7 @@ void PlayerInteractions::Dispatch(float dt) {
   if (has(type, "VehicleDoorL")) {
     vehicleType = GetVehicleType(type);
     if (vehicleType >= 30) {
-      cachedWalkerVehicle = link::Find(&root, "VehiclePedCFinput");
+      cachedWalkerVehicle = root.GetComponent<VehiclePedCFinput>();
       cachedWheeledVehicle = nullptr;
     } else {
       cachedWheeledVehicle = root.GetComponent<VehicleCFInput>();
@@ -150,7 +150,7 @@ void PlayerInteractions::Dispatch(float dt) {
       cachedWheeledVehicle = root.GetComponent<VehicleCFInput>();
       cachedWalkerVehicle = nullptr;
     } else if (vehicleType == 3) {
-      cachedWalkerVehicle = link::Find(&root, "VehiclePedCFinput");
+      cachedWalkerVehicle = root.GetComponent<VehiclePedCFinput>();
       cachedWheeledVehicle = nullptr;
     }
     setInteractType(1);
@@ -270,7 +270,7 @@ void PlayerInteractions::CloseCrate() {
 
 void PlayerInteractions::StoreObject() {
   if (!cachedObjectStorage) return;
-  link::Call(link::Find(&gameObject(), "PlayerWeapons"), "StoreWeapon", Value(cachedObjectStorage.get()));
+  if (auto* weapons = GetComponent<PlayerWeapons>()) weapons->StoreWeapon(cachedObjectStorage.get());
 }
 
 void PlayerInteractions::GeneralInteractionCall() {

@@ -18,6 +18,7 @@ class ObjectCrate;
 class ObjectInteraction;
 class ObjectTypeScript;
 class VehicleCFInput;
+class VehiclePedCFinput;
 class WeaponStorage;
 class ZK_PlayerControls;
 
@@ -35,8 +36,9 @@ class PlayerInteractions : public platform::Component {
   platform::Ref<A_PlayerAnimations> anim;
   platform::Ref<ZK_PlayerControls> playerControl;
   platform::Ref<VehicleCFInput> cachedWheeledVehicle;
-  // The walker's pilot controller and the repair pod, reached by type name.
-  platform::Ref<platform::Component> cachedWalkerVehicle, cachedTerePodObject;
+  platform::Ref<VehiclePedCFinput> cachedWalkerVehicle;
+  // The repair pod, reached by type name.
+  platform::Ref<platform::Component> cachedTerePodObject;
   platform::Ref<ObjectCrate> cachedObjectCrate;
   platform::Ref<WeaponStorage> cachedObjectStorage;
   float updateTimer = 0;
