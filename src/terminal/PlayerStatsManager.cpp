@@ -5,6 +5,7 @@
 #include "body/LimbDropsManager.h"
 #include "body/LimbsCollection.h"
 #include "body/LimbsPartManager.h"
+#include "interaction/DoorAnimatedSlide.h"
 #include "platform/core/Fields.h"
 #include "platform/core/World.h"
 #include "platform/physics/Collider.h"
@@ -119,11 +120,20 @@ void PlayerStatsManager::MainSaveGame(bool inCombatCheck) {
     if (auto* drops = weapons->GetComponent<WeaponDropsManager>()) drops->SaveWeaponDrops();
   if (LimbsCollection* catalogue = LimbsCollection::collection.get())
     if (auto* limbDrops = catalogue->GetComponent<LimbDropsManager>()) limbDrops->SaveLimbDrops();
+  if (DoorsStateSave* doors = DoorsStateSave::instance.get()) doors->SaveStates();
   if (m) {
     m->SaveDataCommit(showStatus);
     return;
   }
-  // No stats manager in the scene to carry the broadcast second: commit what the savers wrote.
+  // No stats manager in the scene: the broadcast second runs on its own, so the
+  // world's save components still write before the commit.
+  platform::StartOwnerlessRoutine(SaveBroadcastRoutine(1.0f));
+}
+
+platform::Routine PlayerStatsManager::SaveBroadcastRoutine(float delay) {
+  GameDataScript::isSaving = true;
+  co_await platform::WaitRealtime(delay);
+  GameDataScript::isSaving = false;
   GameDataScript::SavePlayerDataCommit();
 }
 

@@ -49,6 +49,8 @@ class PlayerStatsManager : public platform::Component {
   void Fields(platform::FieldVisitor& v) override;
   static void Register(platform::TypeBuilder<PlayerStatsManager>& t);
   platform::Routine SaveDataCommitRoutine(float delay);
+  // The save broadcast and commit when the scene has no stats manager to carry them.
+  static platform::Routine SaveBroadcastRoutine(float delay);
 
  private:
   platform::Routine CommitRoutine(float delay, bool showStatus);
