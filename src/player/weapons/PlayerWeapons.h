@@ -236,6 +236,7 @@ class PlayerWeapons : public platform::Component {
   platform::Ref<WeaponType> reloadingWeapon_;
   bool enabledOnce_ = false;
   bool aimStarted_ = false;
+  int reloadSeq_ = 0;
 };
 
 }  // namespace game
