@@ -226,6 +226,7 @@ class PlayerWeapons : public platform::Component {
   // Hold cases of the weapon button step.
   bool holdDropOrThrow(int kind, float dt);
   void untoggledSlots(int k);
+  void startSwap(int kind);
   void clickedSlots(int k);
 
   platform::Ref<A_PlayerAnimations> anim;
@@ -237,6 +238,7 @@ class PlayerWeapons : public platform::Component {
   bool enabledOnce_ = false;
   bool aimStarted_ = false;
   int reloadSeq_ = 0;
+  int pendingSwapKind_ = 0;
 };
 
 }  // namespace game
