@@ -112,10 +112,15 @@ void PlayerStatsManager::MainSaveGame(bool inCombatCheck) {
   if (m) {
     platform::GameObject& body = m->playerBody ? *m->playerBody : m->gameObject();
     if (auto* limbs = body.GetComponent<LimbsPartManager>()) limbs->SavePlayerLimbsData();
-    if (auto* weapons = body.GetComponent<PlayerWeapons>()) weapons->SaveCarryWeapons();
-    if (auto* inventory = body.GetComponent<PlayerInventory>()) inventory->SaveAllInventory();
-    GameDataScript::SavePlayerTransform(m->transform());
   }
+  // The carried weapons and ammunition: of the stats manager's body, or else of the player.
+  platform::GameObject* carrier =
+      m ? (m->playerBody ? m->playerBody.get() : &m->gameObject()) : platform::GameObject::Find(kMainPlayerName);
+  if (carrier) {
+    if (auto* weapons = carrier->GetComponent<PlayerWeapons>()) weapons->SaveCarryWeapons();
+    if (auto* inventory = carrier->GetComponent<PlayerInventory>()) inventory->SaveAllInventory();
+  }
+  if (m) GameDataScript::SavePlayerTransform(m->transform());
   if (WeaponsCollection* weapons = WeaponsCollection::collection)
     if (auto* drops = weapons->GetComponent<WeaponDropsManager>()) drops->SaveWeaponDrops();
   if (LimbsCollection* catalogue = LimbsCollection::collection.get())
