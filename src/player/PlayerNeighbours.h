@@ -4,6 +4,8 @@
 // so the player runs on its own in a scene that lacks them: a read answers the
 // fallback, a write or call does nothing.
 #pragma once
+#include <string>
+
 #include "platform/core/Value.h"
 
 namespace platform {
@@ -18,6 +20,8 @@ platform::Component* Find(const platform::GameObject& go, const char* typeName);
 
 bool GetBool(const platform::GameObject& go, const char* typeName, const char* field, bool fallback);
 float GetFloat(const platform::GameObject& go, const char* typeName, const char* field, float fallback);
+std::string GetString(const platform::GameObject& go, const char* typeName, const char* field,
+                      const std::string& fallback);
 // True when the component and its field were there.
 bool SetBool(const platform::GameObject& go, const char* typeName, const char* field, bool value);
 

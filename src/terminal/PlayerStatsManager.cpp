@@ -8,6 +8,8 @@
 #include "platform/core/Fields.h"
 #include "platform/physics/Collider.h"
 #include "platform/tween/Tween.h"
+#include "player/weapons/PlayerInventory.h"
+#include "player/weapons/PlayerWeapons.h"
 #include "state/GameDataScript.h"
 #include "state/GameVocabulary.h"
 #include "terminal/ConsoleEcho.h"
@@ -102,6 +104,8 @@ void PlayerStatsManager::MainSaveGame(bool inCombatCheck) {
   if (PlayerStatsManager* m = Instance()) {
     platform::GameObject& body = m->playerBody ? *m->playerBody : m->gameObject();
     if (auto* limbs = body.GetComponent<LimbsPartManager>()) limbs->SavePlayerLimbsData();
+    if (auto* weapons = body.GetComponent<PlayerWeapons>()) weapons->SaveCarryWeapons();
+    if (auto* inventory = body.GetComponent<PlayerInventory>()) inventory->SaveAllInventory();
     GameDataScript::SavePlayerTransform(m->transform());
   }
   if (WeaponsCollection* weapons = WeaponsCollection::collection)
