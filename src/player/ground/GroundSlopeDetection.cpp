@@ -73,6 +73,8 @@ void GroundSlopeDetection::Register(TypeBuilder<GroundSlopeDetection>& t) {
   t.handler("ResetAirTime", &GroundSlopeDetection::ResetAirTime);
   t.handler("PauseDetections", &GroundSlopeDetection::PauseDetections);
   t.handler("ResetOtherStates", &GroundSlopeDetection::ResetOtherStates);
+  // A message carries one value: sent by name, the wake-around exempts vehicles only.
+  t.handler("ActivateRigidBodiesAround", &GroundSlopeDetection::ActivateRigidBodiesAroundAll);
 }
 
 void GroundSlopeDetection::Fields(FieldVisitor& v) {

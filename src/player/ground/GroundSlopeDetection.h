@@ -84,6 +84,7 @@ class GroundSlopeDetection : public platform::Component {
   void ResetAirTime(float airtimeAdj);
   void PauseDetections(float duration);
   void ActivateRigidBodiesAround(float duration, const std::string& exemptName);
+  void ActivateRigidBodiesAroundAll(float duration) { ActivateRigidBodiesAround(duration, "None"); }
   bool CheckActiveRigidBodyBellow(platform::Vector3& hitPosition) const;
   void ResetOtherStates();
   void ChangeRigidBodyDrag(platform::Rigidbody* rBody, bool reset);

@@ -78,10 +78,19 @@ void PlayerSoundEffects::Register(TypeBuilder<PlayerSoundEffects>& t) {
   t.handler("PlayPunchSwoosh", &PlayerSoundEffects::PlayPunchSwoosh);
   t.handler("PlayPlayBladeSlash", &PlayerSoundEffects::PlayPlayBladeSlash);
   t.handler("PlayPlayBladeSlashSP", &PlayerSoundEffects::PlayPlayBladeSlashSP);
-  t.handler("PlayKnifeHit1", &PlayerSoundEffects::PlayKnifeHit1);
   t.handler("PlayArmWeapon", &PlayerSoundEffects::PlayArmWeapon);
   t.handler("PlayDisArmWeapon", &PlayerSoundEffects::PlayDisArmWeapon);
   t.handler("PlayThrowWeapon", &PlayerSoundEffects::PlayThrowWeapon);
+  t.handler("PlayStartAimingSound", &PlayerSoundEffects::StartAimingSoundOnce);
+  t.handler("AimingSoundTriggerReset", &PlayerSoundEffects::AimingSoundReset);
+  t.handler("PlayScopeOnSound", &PlayerSoundEffects::PlayScopeOnSound);
+  t.handler("PlayScopeOffSound", &PlayerSoundEffects::PlayScopeOffSound);
+  t.handler("PlayPickUpItem", &PlayerSoundEffects::PlayPickUpItem);
+  t.handler("PlayKnifeHit1", &PlayerSoundEffects::PlayKnifeHit1);
+  t.handler("PlayPullSpineSound", &PlayerSoundEffects::PlayPullSpineSound);
+  t.handler("PlayEnergyAbsorb01", &PlayerSoundEffects::PlayEnergyAbsorb01);
+  t.handler("PlayTimeDilationTo", &PlayerSoundEffects::PlayTimeDilationTo);
+  t.handler("PlayTimeDilationFrom", &PlayerSoundEffects::PlayTimeDilationFrom);
   t.routine(routine::PlayCrawlDragDelay, &PlayerSoundEffects::PlayCrawlDragDelay);
   t.routine(routine::AnimSoundJumpLandingDelay, &PlayerSoundEffects::AnimSoundJumpLandingDelay);
 }

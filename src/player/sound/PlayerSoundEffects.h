@@ -117,6 +117,9 @@ class PlayerSoundEffects : public platform::Component {
   void StopVehiclePullSound();
   void ChangePitch(float pitch, float duration);
   float GetPitchBasedOnGroundSlope();
+  // Message forms of the calls above that answer a value.
+  void StartAimingSoundOnce() { PlayStartAimingSound(); }
+  void AimingSoundReset() { AimingSoundTriggerReset(); }
 
   // ---- pieces ----
   const std::string& GetFloorSurfaceSound() const;
