@@ -1,7 +1,7 @@
 // The bundled game scene's ground course: a whole-bodied player walks the
 // soft, medium, hard and untagged patches (footstep clip, rhythm and noise
 // tags), slides down the ramp, drops from the four ledges and pays each fall
-// band, knocks the robot under the lowest ledge over, and dies in the kill
+// band, knocks a robot beside the lowest drop over, and dies in the kill
 // volume under the world.
 #include <gtest/gtest.h>
 
@@ -25,6 +25,7 @@
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "platform/core/World.h"
+#include "platform/data/SceneData.h"
 #include "platform/input/InputSystem.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
@@ -172,8 +173,11 @@ TEST_F(GroundScenarioTest, TheRampSlidesThePlayerDownWithTheInputLockedAndTheSli
 
 TEST_F(GroundScenarioTest, EachLedgeCostsItsFallBandAndTheLowestKnocksTheRobotOver) {
   start();
-  GameObject* robot = GameObject::Find("GroundCourse/LedgeRobot");
+  // The robot beside the lowest drop is brought by the test: one more robot in
+  // the bundled scene shifts the seeded random draws every other scenario rests on.
+  GameObject* robot = InstantiateTemplate("RobotBody", local(-20, 0, 4.5f), Quaternion::Euler(0, 180, 0));
   ASSERT_NE(robot, nullptr);
+  engine->RunSeconds(1.5f);  // past its limb load
   A_HitCollissions& legL = *body->colliderLegLU;
   A_HitCollissions& torso = *body->colliderTorso;
 
