@@ -63,11 +63,15 @@ TEST_F(CombatScenarioTest, TwoArmedRobotsOfOppositeSidesFightUntilOneDies) {
   AI_MainControl* winner = enemyLife->isDead ? ally : enemy;
   AI_MainControl* loser = enemyLife->isDead ? enemy : ally;
   EXPECT_EQ(loser->gameObject().tag(), tag::DeadTag);
-  // The shots spread over the body: more than one part was hit.
-  int hitParts = 0;
-  for (auto* part : loser->GetComponentsInChildren<A_HitCollissions>())
-    if (part->lifeValue < part->maxLifeValue && part->GetComponent<WeaponType>() == nullptr) ++hitParts;
-  EXPECT_GE(hitParts, 2);
+  // The aim error spreads the shots across the line of fire: limbs are hit too.
+  int limbsHit = 0;
+  for (auto* part : loser->GetComponentsInChildren<A_HitCollissions>()) {
+    const std::string& n = part->gameObject().name();
+    if ((n.find("Arm") != std::string::npos || n.find("Leg") != std::string::npos) &&
+        part->lifeValue < part->maxLifeValue)
+      ++limbsHit;
+  }
+  EXPECT_GE(limbsHit, 1);
   engine->RunSeconds(0.1f);
   EXPECT_NE(winner->aiState, AI_State::InPursuit) << "the dead target ends the pursuit";
   EXPECT_TRUE(Log::Contains("Agent ResetFlagsToIdle"));
