@@ -37,6 +37,7 @@
 #include "state/DESEncryption.h"
 #include "state/GameFileManager.h"
 #include "state/GameVocabulary.h"
+#include "support/TestScene.h"
 
 namespace {
 
@@ -208,6 +209,13 @@ TEST_F(GroundScenarioTest, EachLedgeCostsItsFallBandAndTheLowestKnocksTheRobotOv
 
 TEST_F(GroundScenarioTest, TheKillVolumeUnderTheWorldKillsWhatFallsOffIt) {
   start();
+  // The kill volume is the test's own: the scene's robots fight differently
+  // with one more trigger in the world.
+  LoadResult kill = testsupport::LoadObjects(
+      {testsupport::SceneObject("KillVolume").At(-210, -60, -150)
+           .With("BoxCollider", {{"size", {40, 10, 40}}, {"isTrigger", true}}).With("GroundLimits")},
+      "kill volume");
+  ASSERT_TRUE(kill.ok) << kill.error;
   place(local(-60, 1, 0));  // past the world's edge
   for (int i = 0; i < 600 && !life->isDead; ++i) engine->Frame();
   EXPECT_TRUE(life->isDead);
