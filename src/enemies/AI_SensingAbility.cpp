@@ -15,6 +15,7 @@
 #include "platform/core/Transform.h"
 #include "state/GameVocabulary.h"
 #include "vehicles/VehicleCFInput.h"
+#include "vehicles/walker/VehiclePedCFinput.h"
 
 namespace game {
 
@@ -74,11 +75,16 @@ platform::Transform* AI_SensingAbility::FindClosestVisibleEnemy() {
     const float d = platform::Vector3::Distance(root.position(), here);
     if (d < rearSensingDist && !brain.IsCurrentTargetEnemy()) brain.SetPursuitTarget(&root);
     if (vehicle && senseInsideVehicles) {
-      // Only a wheeled vehicle with its engine running shows its driver; the
-      // walker's seat is not part of this game yet.
-      auto* controller = root.gameObject().layer() == layer::Vehicles ? root.GetComponent<VehicleCFInput>() : nullptr;
-      if (!controller || !controller->isEngineON) continue;
-      platform::GameObject* driver = controller->GetDriverObject();
+      // A wheeled vehicle shows its driver only while its engine runs; the
+      // walker shows its pilot whenever it has one.
+      platform::GameObject* driver = nullptr;
+      if (root.gameObject().layer() == layer::Vehicles) {
+        auto* controller = root.GetComponent<VehicleCFInput>();
+        if (!controller || !controller->isEngineON) continue;
+        driver = controller->GetDriverObject();
+      } else if (auto* walker = object->GetComponent<VehiclePedCFinput>()) {
+        driver = walker->GetDriverObject();
+      }
       if (!driver) continue;
       auto* life = driver->GetComponent<LifeSys>();
       if (d < best && d <= reach && !(life && life->isDead) && brain.IsTargetVisible(&driver->transform(), true)) {

@@ -47,6 +47,8 @@ class GameFileManager {
   bool LoadGameFromData(const std::vector<std::uint8_t>& byteData);
   // False when the save could not be written; the backups then stay as they were.
   bool SaveGameToLocalFile();
+  // Whether the last write of the save file went through.
+  bool lastSaveWritten() const { return lastSaveWritten_; }
   // The digest file written beside each save file and backup.
   static std::string DigestFile(const std::string& file) { return file + ".sha256"; }
   // Unreadable saves set aside before anything overwrites them, newest first.

@@ -18,9 +18,29 @@ platform::Ref<PauseGameTerminal>& instanceRef() {
 
 PauseGameTerminal* PauseGameTerminal::Instance() { return instanceRef().get(); }
 
-void PauseGameTerminal::Fields(platform::FieldVisitor& v) { v("consoleText", consoleText); }
+void PauseGameTerminal::Fields(platform::FieldVisitor& v) {
+  v("pausePanel", pausePanel);
+  v("unPauseButton", unPauseButton);
+  v("mainControlsUI", mainControlsUI);
+  v("miniMap", miniMap);
+  v("consoleText", consoleText);
+  v("pauseTButton", pauseTButton);
+  v("mainControlsUIpos", mainControlsUIpos);
+}
 
-void PauseGameTerminal::Awake() { instanceRef() = this; }
+void PauseGameTerminal::RuntimeState(platform::FieldVisitor& v) const {
+  bool pause = readyToPause, unpause = readyToUnpause;
+  v("readyToPause", pause);
+  v("readyToUnpause", unpause);
+}
+
+void PauseGameTerminal::Awake() {
+  instanceRef() = this;
+  if (consoleText) consoleText->text.clear();
+  FindReferences();
+  // No pausing for the first seconds after a scene load.
+  StartRoutine(SetReadyToPause(3));
+}
 
 void PauseGameTerminal::OnDestroy() {
   if (instanceRef().get() == this) instanceRef().reset();

@@ -2,6 +2,8 @@
 
 #include "platform/base/StringUtil.h"
 #include "platform/core/Fields.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Transform.h"
 #include "terminal/ConsoleEcho.h"
 #include "terminal/ConsoleLine.h"
 
@@ -18,16 +20,41 @@ platform::Ref<PlayGameTerminal>& instanceRef() {
 
 PlayGameTerminal* PlayGameTerminal::Instance() { return instanceRef().get(); }
 
-void PlayGameTerminal::Fields(platform::FieldVisitor& v) { v("consoleText", consoleText); }
+void PlayGameTerminal::Fields(platform::FieldVisitor& v) {
+  v("titlePanel", titlePanel);
+  v("playButton", playButton);
+  v("mainControlsUI", mainControlsUI);
+  v("miniMap", miniMap);
+  v("fadeImage", fadeImage);
+  v("consoleText", consoleText);
+  v("mainControlsUIpos", mainControlsUIpos);
+}
+
+void PlayGameTerminal::RuntimeState(platform::FieldVisitor& v) const {
+  bool ready = readyToPlay, starting = isPlayStarting;
+  v("readyToPlay", ready);
+  v("isPlayStarting", starting);
+}
 
 void PlayGameTerminal::Awake() {
   instanceRef() = this;
   audioSource = GetComponent<platform::AudioSource>();
+  if (consoleText) consoleText->text.clear();
   sharedConsoleString.clear();
-  if (!consoleText) return;
-  consoleText->text.clear();
-  std::string banner = std::string(logoString0) + logoString1 + logoString2 + logoString3 + logoString4 + logoString5;
-  AppendConsoleText(banner, false);
+  if (!bypassForTesting) GameDataScript::isGamePaused = true;
+  FindReferences();
+  if (consoleText && consoleText->text.empty()) {
+    // Written without the log echo: the banner is the same every run.
+    std::string banner = std::string(logoString0) + logoString1 + logoString2 + logoString3 + logoString4 + logoString5;
+    consoleText->text += banner;
+    sharedConsoleString += banner;
+  }
+  if (bypassForTesting) return;
+  if (mainControlsUI) mainControlsUI->transform().setLocalPosition(kHiddenControlsPos);
+  if (playButton) playButton->SetActive(false);
+  if (miniMap) miniMap->SetActive(false);
+  if (consoleText) consoleText->color.a = 0;
+  if (fadeImage) fadeImage->color.a = 1;
 }
 
 void PlayGameTerminal::OnDestroy() {

@@ -6,11 +6,15 @@
 #include "body/LimbsCollection.h"
 #include "body/LimbsPartManager.h"
 #include "platform/core/Fields.h"
+#include "platform/core/World.h"
 #include "platform/physics/Collider.h"
 #include "platform/tween/Tween.h"
+#include "player/PlayerNeighbours.h"
+#include "player/hud/OSD_toggleButtons.h"
 #include "player/weapons/PlayerInventory.h"
 #include "player/weapons/PlayerWeapons.h"
 #include "state/GameDataScript.h"
+#include "state/GameFileManager.h"
 #include "state/GameVocabulary.h"
 #include "terminal/ConsoleEcho.h"
 #include "terminal/PauseGameTerminal.h"
@@ -99,9 +103,12 @@ void PlayerStatsManager::MainSaveGame(bool inCombatCheck) {
     PauseGameTerminal::ConsoleText("In combat, game not saved.", GameDataScript::ConsoleDisplayType::SYSTEM);
     return;
   }
-  // The savers built so far, in the order of the full sequence.
+  // The status line waits for the commit: it tells what happened to the file.
+  const bool showStatus = !GameDataScript::isGamePaused;
+  PlayerStatsManager* m = Instance();
+  // The player-side savers, in this order.
   if (DayNightCycle* cycle = DayNightCycle::instance.get()) cycle->SaveCurrentState();
-  if (PlayerStatsManager* m = Instance()) {
+  if (m) {
     platform::GameObject& body = m->playerBody ? *m->playerBody : m->gameObject();
     if (auto* limbs = body.GetComponent<LimbsPartManager>()) limbs->SavePlayerLimbsData();
     if (auto* weapons = body.GetComponent<PlayerWeapons>()) weapons->SaveCarryWeapons();
@@ -112,22 +119,42 @@ void PlayerStatsManager::MainSaveGame(bool inCombatCheck) {
     if (auto* drops = weapons->GetComponent<WeaponDropsManager>()) drops->SaveWeaponDrops();
   if (LimbsCollection* catalogue = LimbsCollection::collection.get())
     if (auto* limbDrops = catalogue->GetComponent<LimbDropsManager>()) limbDrops->SaveLimbDrops();
-  if (PlayerStatsManager* m = Instance()) {
-    m->SaveDataCommit();
+  if (m) {
+    m->SaveDataCommit(showStatus);
     return;
   }
   // No stats manager in the scene to carry the broadcast second: commit what the savers wrote.
   GameDataScript::SavePlayerDataCommit();
 }
 
-void PlayerStatsManager::SaveDataCommit() { StartRoutine(routine::SaveDataCommitRoutine, 1.0f); }
+void PlayerStatsManager::SaveDataCommit(bool showStatus) { StartRoutine(CommitRoutine(1.0f, showStatus)); }
 
-platform::Routine PlayerStatsManager::SaveDataCommitRoutine(float delay) {
+platform::Routine PlayerStatsManager::SaveDataCommitRoutine(float delay) { return CommitRoutine(delay, false); }
+
+platform::Routine PlayerStatsManager::CommitRoutine(float delay, bool showStatus) {
   PauseGameTerminal::ConsoleText("Saving...", GameDataScript::ConsoleDisplayType::SYSTEM);
   GameDataScript::isSaving = true;
   co_await platform::WaitRealtime(delay);
   GameDataScript::isSaving = false;
   GameDataScript::SavePlayerDataCommit();
+  if (showStatus)
+    ShowStatusText(GameFileManager::Instance().lastSaveWritten() ? "[SYS] Game Saved" : "[SYS] Game Save Failed", 4);
+}
+
+void PlayerStatsManager::ShowStatusText(const std::string& textStr, float duration) {
+  statusText = textStr;
+  OSD_toggleButtons* hud = platform::FindObjectOfType<OSD_toggleButtons>();
+  if (hud) neighbour::Call(hud->gameObject(), "ShowTextStatusInfo", platform::Value(textStr));
+  if (statusTween_) platform::Tween::Cancel(statusTween_);
+  platform::Ref<PlayerStatsManager> self(this);
+  platform::Ref<OSD_toggleButtons> hudRef(hud);
+  statusTween_ = platform::Tween::Value(gameObject(), 1, 0, duration)
+                     .setIgnoreTimeScale(true)
+                     .setOnComplete([self, hudRef] {
+                       if (self) self->statusText.clear();
+                       if (hudRef) neighbour::Call(hudRef->gameObject(), "ShowTextStatusInfo", platform::Value(std::string()));
+                     })
+                     .id();
 }
 
 }  // namespace game

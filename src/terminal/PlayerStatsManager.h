@@ -30,9 +30,16 @@ class PlayerStatsManager : public platform::Component {
   static void ConsoleText(std::string_view text, float delay);
   // The main save: the savers built so far (environment, the player's limbs and
   // place, weapon drops, limb drops), then the save broadcast stays raised for
-  // 1 s of real time and the store is committed.
+  // 1 s of real time and the store is committed. During play the HUD status
+  // line then says whether the save file was written.
+  // The savers run in order (see MainSaveGame); one more goes where its
+  // entries belong in that order.
   static void MainSaveGame(bool inCombatCheck);
-  void SaveDataCommit();
+  // With `showStatus`, the HUD status line tells the commit's outcome.
+  void SaveDataCommit(bool showStatus = false);
+  // The HUD status line shows `textStr` and clears after `duration` s of real time.
+  void ShowStatusText(const std::string& textStr, float duration);
+  std::string statusText;  // what the status line shows now
   // Counts the limb's shown life up by restoreValue over duration seconds of real
   // time, then hides it; hidden at once for an absent, spent or full limb.
   static void ShowLimbLifeRestoreText(int limbIndex, int restoreValue, float duration);
@@ -42,6 +49,10 @@ class PlayerStatsManager : public platform::Component {
   void Fields(platform::FieldVisitor& v) override;
   static void Register(platform::TypeBuilder<PlayerStatsManager>& t);
   platform::Routine SaveDataCommitRoutine(float delay);
+
+ private:
+  platform::Routine CommitRoutine(float delay, bool showStatus);
+  uint64_t statusTween_ = 0;
 };
 
 }  // namespace game

@@ -6,6 +6,9 @@ namespace game {
 
 HC_REGISTER_COMPONENT(TextLabel)
 
-void TextLabel::Fields(platform::FieldVisitor& v) { v("text", text); }
+void TextLabel::Fields(platform::FieldVisitor& v) { 
+  v("text", text);
+  v("color", color);
+}
 
 }  // namespace game

@@ -13,6 +13,7 @@
 #include "platform/physics/Collider.h"
 #include "state/GameVocabulary.h"
 #include "vehicles/VehicleCFInput.h"
+#include "vehicles/walker/VehiclePedCFinput.h"
 #include "weapons/WeaponType.h"
 #include "world/DayNightCycle.h"
 
@@ -204,6 +205,24 @@ TEST_F(AI_VisionTest, ADriverIsSeenOnlyWhileTheEngineRuns) {
   EXPECT_EQ(senses->FindClosestVisibleEnemy(), driver);
   senses->senseInsideVehicles = false;
   EXPECT_EQ(senses->FindClosestVisibleEnemy(), nullptr);
+}
+
+// The walker's pilot is seen through the walker; an empty walker shows nobody.
+TEST_F(AI_VisionTest, AWalkersPilotIsSeenThroughTheWalker) {
+  AI_MainControl* brain = robot("Robot", {});
+  Transform* pilot = target({0, 0, 12});
+  ASSERT_TRUE(brain && pilot);
+  GameObject& walker = engine->CreateObject("Walker_Mk1");
+  walker.setLayer(layer::Walker);
+  walker.setTag("Player");
+  walker.transform().setPosition({0, 0, 12});
+  auto* controller = walker.AddComponent<VehiclePedCFinput>();
+  brain->targetingLayers = kSightLayers;
+  auto* senses = brain->GetComponentInChildren<AI_SensingAbility>();
+  pilot->SetParent(&walker.transform());
+  EXPECT_EQ(senses->FindClosestVisibleEnemy(), nullptr) << "no pilot set";
+  controller->driverObject = &pilot->gameObject();
+  EXPECT_EQ(senses->FindClosestVisibleEnemy(), pilot);
 }
 
 }  // namespace

@@ -26,6 +26,7 @@
 #include "state/GameDataScript.h"
 #include "state/GameVocabulary.h"
 #include "support/Json.h"
+#include "terminal/PlayGameTerminal.h"
 #include "world/DayNightCycle.h"
 #include "world/MusicManager.h"
 
@@ -54,6 +55,11 @@ std::vector<std::string> StemClips(const std::string& log, const std::string& st
 }
 
 TEST(MusicProgramScenario, CuesPlayTheSongsStepByStepAndTheMixerIsInTheDump) {
+  // The songs' timeline starts with the game scene, past the title.
+  struct TitleBypass {
+    TitleBypass() { game::PlayGameTerminal::bypassForTesting = true; }
+    ~TitleBypass() { game::PlayGameTerminal::bypassForTesting = false; }
+  } bypass;
   const fs::path dir = fs::temp_directory_path() / ("hc-music-" + std::to_string(::getpid()));
   fs::remove_all(dir);
   std::ostringstream out, err;

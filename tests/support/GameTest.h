@@ -7,6 +7,7 @@
 #include "body/LimbsCollection.h"
 #include "state/GameStateReset.h"
 #include "support/EngineTest.h"
+#include "terminal/PlayGameTerminal.h"
 #include "weapons/WeaponsCollection.h"
 #include "world/AudioTools.h"
 #include "world/DayNightCycle.h"
@@ -29,10 +30,18 @@ inline void ResetProcessState() {
   ResetGameStatics();
 }
 
+// Game scenes start in play, past the title screen, so a test's timeline is
+// the game's; tests of the title turn the bypass off.
 class GameTest : public EngineTest {
  protected:
-  GameTest() { ResetGameStatics(); }
-  ~GameTest() override { ResetGameStatics(); }
+  GameTest() {
+    ResetGameStatics();
+    game::PlayGameTerminal::bypassForTesting = true;
+  }
+  ~GameTest() override {
+    ResetGameStatics();
+    game::PlayGameTerminal::bypassForTesting = false;
+  }
 };
 
 }  // namespace testsupport

@@ -7,6 +7,7 @@
 #include "body/LimbsCollection.h"
 #include "interaction/ObjectTypeScript.h"
 #include "platform/core/Time.h"
+#include "platform/services/Files.h"
 #include "state/DESEncryption.h"
 #include "state/StateFixture.h"
 
@@ -77,6 +78,52 @@ TEST_F(MainSaveGameTest, InCombatTheCheckedSaveIsRefused) {
   engine->RunSeconds(1.5f);
   EXPECT_EQ(gameSavedLines(), 1);
   GameDataScript::inCombatCount = 0;
+}
+
+// The status line during play comes from the commit, not before the savers:
+// a failed write says so, and a save while paused shows none.
+struct StatusCase {
+  const char* name;
+  bool paused;
+  bool writeFails;
+  const char* status;
+  friend void PrintTo(const StatusCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class MainSaveStatusTest : public MainSaveGameTest, public ::testing::WithParamInterface<StatusCase> {};
+
+TEST_P(MainSaveStatusTest, TheStatusLineTellsTheCommitsOutcome) {
+  const StatusCase& c = GetParam();
+  GameDataScript::isGamePaused = c.paused;
+  if (c.writeFails) File::SetFaultHook([](File::WriteStep, const std::string&) { return true; });
+  PlayerStatsManager* stats = PlayerStatsManager::Instance();
+  PlayerStatsManager::MainSaveGame(true);
+  EXPECT_EQ(stats->statusText, "") << "nothing before the savers have run";
+  engine->RunSeconds(1.1f);
+  File::SetFaultHook({});
+  EXPECT_EQ(stats->statusText, c.status);
+  engine->RunSeconds(3.8f);
+  EXPECT_EQ(stats->statusText, c.status) << "shown for 4 s of real time";
+  engine->RunSeconds(0.2f);
+  EXPECT_EQ(stats->statusText, "");
+  GameDataScript::isGamePaused = false;
+}
+
+INSTANTIATE_TEST_SUITE_P(Outcomes, MainSaveStatusTest,
+                         ::testing::Values(StatusCase{"Saved", false, false, "[SYS] Game Saved"},
+                                           StatusCase{"WriteFailed", false, true, "[SYS] Game Save Failed"},
+                                           StatusCase{"WhilePaused", true, false, ""}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(MainSaveGameTest, ASecondSaveWithinTheSecondCommitsTwiceAndTheFlagFallsWithTheFirst) {
+  PlayerStatsManager::MainSaveGame(false);
+  engine->RunSeconds(0.5f);
+  PlayerStatsManager::MainSaveGame(false);
+  engine->RunSeconds(0.6f);
+  EXPECT_FALSE(GameDataScript::isSaving) << "the first routine clears it";
+  EXPECT_EQ(gameSavedLines(), 1);
+  engine->RunSeconds(0.5f);
+  EXPECT_EQ(gameSavedLines(), 2);
 }
 
 }  // namespace

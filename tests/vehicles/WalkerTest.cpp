@@ -8,7 +8,11 @@
 #include "body/SoundBroadcastNotify.h"
 #include "platform/core/Log.h"
 #include "platform/input/InputSystem.h"
+#include "platform/render/Camera.h"
 #include "platform/ui/Graphics.h"
+#include "platform/vehicle/VehicleFollowCamera.h"
+#include "player/hud/OSD_toggleButtons.h"
+#include "weapons/MountedWeapon.h"
 #include "state/GameDataScript.h"
 #include "vehicles/Vehicle_HUD.h"
 #include "vehicles/WalkerFixture.h"
@@ -211,6 +215,54 @@ TEST_F(WalkerTest, TheEngineTagsItsNoiseAtMostEveryThreeQuartersOfASecond) {
   EXPECT_EQ(CountNamed("SoundTagEngine-Walker_Mk1"), 2);
 }
 
+TEST_F(WalkerTest, WhileBoostingAFullStickTurnsOneDegreePerFrameAtAnyFrameRate) {
+  engine.RunSeconds(0.5f);
+  Board();
+  engine.RunSeconds(0.5f);
+  InputSystem& in = InputSystem::current();
+  in.SetAxis("Horizontal", 1);
+  engine.RunFrames(5);
+  EXPECT_NEAR(walker->transform().eulerAngles().y, 0, 1e-3f) << "no turn without the boost";
+  for (float frame : {1.0f / 64, 1.0f / 32}) {
+    engine.setFrameTime(frame);
+    Body().StartBoost(true);
+    const float before = walker->transform().eulerAngles().y;
+    engine.RunFrames(10);
+    EXPECT_NEAR(walker->transform().eulerAngles().y - before, 10, 0.01f) << frame;
+    Body().StartBoost(false);
+    engine.Frame();
+  }
+  in.SetAxis("Horizontal", 0);
+}
+
+TEST_F(WalkerTest, AimingHoldsTheCameraPitchAtTheGunsLimitAndReleasingResetsItOnlyWithAWeapon) {
+  GameObject& hudGo = engine.CreateObject("HUD");
+  auto* osd = hudGo.AddComponent<game::OSD_toggleButtons>();
+  GameObject& rig = engine.CreateObject("VehicleCameraRig");
+  rig.AddComponent<VehicleFollowCamera>();
+  GameObject& cam = engine.CreateObject("VehicleCamera", &rig.transform());
+  cam.AddComponent<Camera>()->setEnabled(false);
+  GameObject& mount = engine.CreateObject("GunMount", &walker->transform());
+  auto* gun = mount.AddComponent<game::MountedWeapon>();
+  gun->aimingCamYlimits = {-10, 30};
+  Pilot().mountedWeapon = gun;  // mounted after the walker looked for one
+  engine.RunSeconds(0.5f);
+  Board();
+  InputSystem& in = InputSystem::current();
+  for (bool withWeapon : {true, false}) {
+    gun->hasWeapon = withWeapon;
+    osd->isVehicleAiming = true;
+    in.SetAxis("Mouse Y", -1);  // the stick pulled down for long
+    engine.RunSeconds(1);
+    EXPECT_FLOAT_EQ(Pilot().aimCamY, 30) << withWeapon;
+    EXPECT_NEAR(cam.transform().localEulerAngles().x, 30, 0.01f);
+    in.SetAxis("Mouse Y", 0);
+    osd->isVehicleAiming = false;
+    engine.RunSeconds(0.2f);
+    EXPECT_FLOAT_EQ(Pilot().aimCamY, withWeapon ? 10.0f : 30.0f) << withWeapon;
+  }
+}
+
 // Review: the walker's gun is optional like its other fittings.
 TEST_F(WalkerTest, AWalkerWithoutAGunStartsAimsAndStops) {
   engine.RunSeconds(0.5f);
@@ -309,6 +361,28 @@ TEST_F(WalkerTest, AStunThrowsThePilotOutAtOnce) {
   EXPECT_TRUE(Body().hitAndRunCollisions[0]->GetComponent<Collider>()->enabled());
   Pilot().EndDriveModeEjectRagdoll();  // nobody inside now: only the walker stops
   InputSystem::current().SetAxis("Vertical", 0);
+}
+
+TEST_F(WalkerTest, ARobotIsKnockedOverFromTheTriggersHitSpeedAndAnEmptyWalkerKnocksNobody) {
+  GameObject* robot = InstantiateTemplate("RobotBody", {10, 0, 10}, Quaternion::identity());
+  ASSERT_NE(robot, nullptr);
+  engine.RunSeconds(0.5f);
+  auto* torso = GameObject::Find("RobotBody/Colliders/ColliderTorso");
+  ASSERT_NE(torso, nullptr);
+  auto* robotLife = robot->GetComponent<game::LifeSys>();
+  auto* trigger = Body().hitAndRunCollisions[0].get();
+  EXPECT_EQ(trigger->vehiclePedCF.get(), &Pilot());
+  Body().velocityLerp = 60;
+  trigger->OnTriggerEnter(*torso->GetComponent<Collider>());
+  EXPECT_FALSE(robotLife->isRagdollPose) << "engine off: the walker reads 0";
+  Board();
+  Body().velocityLerp = 47;
+  trigger->OnTriggerEnter(*torso->GetComponent<Collider>());
+  EXPECT_FALSE(robotLife->isRagdollPose) << "47 passes through";
+  Body().velocityLerp = 48;
+  trigger->OnTriggerEnter(*torso->GetComponent<Collider>());
+  engine.Frame();
+  EXPECT_TRUE(robotLife->isRagdollPose);
 }
 
 TEST_F(WalkerTest, RunningIntoAPlainObjectFastFreezesItInsteadOfWakingIt) {

@@ -98,11 +98,14 @@ void VehiclePedCFinput::setEngineFlag(bool on) {
   if (VehicleLights* l = b->vehLights.get()) l->SetEngineOn(on);
 }
 
-Transform* VehiclePedCFinput::vehicleCamera() const {
+// The scene's vehicle camera, looked up once and kept.
+Transform* VehiclePedCFinput::vehicleCamera() {
+  if (vehicleCamera_) return vehicleCamera_.get();
   auto* rig = FindObjectOfType<VehicleFollowCamera>(true);
   if (!rig) return nullptr;
-  if (auto* cam = rig->GetComponentInChildren<Camera>(true)) return &cam->transform();
-  return &rig->transform();
+  auto* cam = rig->GetComponentInChildren<Camera>(true);
+  vehicleCamera_ = cam ? &cam->transform() : &rig->transform();
+  return vehicleCamera_.get();
 }
 
 void VehiclePedCFinput::StartEngine(bool start) {

@@ -113,9 +113,10 @@ class VehiclePedCFinput : public platform::Component {
   void placeEngineSoundTag();
   void aimStep();
   Vehicle_HUD* hud();
-  platform::Transform* vehicleCamera() const;
+  platform::Transform* vehicleCamera();
 
   platform::Ref<Vehicle_HUD> hud_;
+  platform::Ref<platform::Transform> vehicleCamera_;
 };
 
 }  // namespace game
