@@ -21,6 +21,7 @@
 #include "platform/nav/NavAgent.h"
 #include "state/GameDataScript.h"
 #include "state/GameVocabulary.h"
+#include "weapons/WeaponType.h"
 
 namespace game {
 
@@ -96,8 +97,9 @@ void AI_MainControl::Start() {
 }
 
 void AI_MainControl::OnEnable() {
-  // Shooting is reset by the weapon holder's own step when it is built.
+  if (aiWeapons) aiWeapons->ShootReset();
   shootingHoldTimer = 0;
+  shootDistanceMargin = 0;
 }
 
 void AI_MainControl::OnDestroy() { SetAsInCombat(false); }
@@ -122,6 +124,21 @@ void AI_MainControl::Update() {
   LostTargetCheck();
   CamouflageCheck();
   UpdatePlayerStates();
+  if (aiWeapons) aiWeapons->WeaponPositionAdjustments(isAiming);
+}
+
+// A neutral robot never fights or fetches.
+void AI_MainControl::FixedUpdate() {
+  if (!limbsReady() || gameObject().CompareTag(tag::NeutralTag)) return;
+  if (lifeSystem && lifeSystem->isDead) return;
+  const WeaponKind held = aiWeapons ? aiWeapons->currentWeapon : WeaponKind::Unarmed;
+  if (!isGunAmmoDepleted && held > WeaponKind::Blade) GunPursuitUpdate();
+  else if (held == WeaponKind::Unarmed && !foundWeapon) FistPursuitUpdate();
+  const bool immobile = damageSys && damageSys->isImmobilized;
+  const bool rightArm = !damageSys || !damageSys->isArmRDetached;
+  if (weaponProcurement && !immobile && rightArm) WeaponProcurementUpdate();
+  if (ammoProcurement && isGunAmmoDepleted && !immobile && aiWeapons && aiWeapons->currentWeaponType)
+    AmmoProcurementUpdate();
 }
 
 // --- targets and resets ---------------------------------------------------------

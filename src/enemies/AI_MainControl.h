@@ -85,8 +85,25 @@ class AI_MainControl : public platform::Component {
   float aimingHoldTimer = 0;
   float shootingHoldTimer = 0;
   bool isGunAmmoDepleted = false;
-  platform::Ref<WeaponType> foundWeapon;
-  float targetLife = 0;
+
+  // Combat pursuit and aiming.
+  platform::Ref<LifeSys> targetLife;  // life record of the target's body, refreshed by the gun step
+  float shootDistanceMargin = 0;      // fire hysteresis: +range/3 while firing, -range/3 otherwise
+  float aimAngleLerp = 0;
+  float aimMovementTimer = 0;
+  float aimMovementUpdateTime = 1;
+  platform::Vector3 randomAimMoveDirection;
+  float aimMovementLerpX = 0, aimMovementLerpZ = 0;
+  platform::Vector3 goToTargetWalkablePosition;
+  float fistKickUpdateTimer = 0;
+  float fistKickRandomTime = 2;
+
+  // Weapon and ammunition fetching.
+  platform::Ref<platform::Transform> foundWeapon;
+  float findWeaponUpdateTimer = 0;
+  float getAmmoTimer = 0;
+  platform::Ref<platform::Transform> ammoSupply;
+  bool isAmmoFoundIsClip = false;
 
   // Post, patrol, stamina and manual turn.
   platform::Vector3 idleStateOrigPosition;
@@ -107,6 +124,7 @@ class AI_MainControl : public platform::Component {
   void OnEnable() override;
   void OnDestroy() override;
   void Update() override;
+  void FixedUpdate() override;
 
   // Called by the senses.
   void SetPursuitTarget(platform::Transform* target);
@@ -135,6 +153,24 @@ class AI_MainControl : public platform::Component {
   void IdleUpdate();
   void PatrolUpdate();
   void StaminaUpdate();
+
+  // Combat pursuit, run in the physics step.
+  void GunPursuitUpdate();
+  void FistPursuitUpdate();
+  void LookToTargetLerp(platform::Vector3 target);
+  void LookToTargetLerpFast(platform::Vector3 point);
+  void LookToTargetLerpBasic(platform::Vector3 point);
+  float GetYTargetAngle(const platform::Transform* origin, platform::Transform* target) const;
+  bool IsTargetBodyGrounded(platform::Vector3 bodyPosition) const;
+  // The point to aim at: the torso hit collider of a body, else the object itself.
+  static platform::Transform* AimPointOf(platform::Transform* target);
+
+  // Weapon and ammunition fetching, run in the physics step.
+  void WeaponProcurementUpdate();
+  void AmmoProcurementUpdate();
+  platform::Transform* FindClosestFreeWeapon();
+  platform::Transform* FindClosestAmmoSupply(bool clipOnly);
+  bool IsObjectGrounded(const platform::Transform* objectTransform) const;
 
   // Vision.
   float GetExtendedVisionDist() const;
@@ -165,6 +201,17 @@ class AI_MainControl : public platform::Component {
   platform::Routine AlertResetDelay(float seconds);
   platform::Routine AimingDelay(float seconds);
   platform::Routine ManualRotateRoutine(platform::Vector3 rotation, float duration);
+  void aimStrafe(platform::Vector3 around, platform::Vector3 direction, float step);
+  void pickAimMove(bool fists);
+  void agentHandBack(float stopping);
+  void searchCandidate(platform::Transform& candidate, float& shortest, platform::Transform*& best);
+  platform::Routine TakeWeaponDelayRoutine(float delay);
+  platform::Routine TakeAmmoClipDelayRoutine(float delay);
+  platform::Routine CheckForAmmoClipsDelayRoutine(float delay);
+  platform::Routine ResetAmmoProcurementDelayRoutine(float delay);
+  // Shortest path of the running weapon search, for the candidates whose
+  // obstacle is carved off and are tested a second later.
+  float weaponSearchShortest = 0;
   platform::RoutineHandle alertResetHandle;
   platform::RoutineHandle manualTurnHandle;
 };

@@ -1,4 +1,4 @@
-// The bundled game scene's outpost: guards see a target body ahead and call
+// The bundled game scene's outpost: guards see the player ahead and call
 // their ally, the combat count follows them, a guard at the range hears the
 // test rig's gunshots, a patrol walks its loop, and an allied robot and an
 // enemy robot find each other by their side tags.
@@ -11,7 +11,7 @@
 #include "body/HumanoidDamageSys.h"
 #include "body/LifeSys.h"
 #include "enemies/AI_MainControl.h"
-#include "enemies/AI_SensingAbility.h"
+#include "state/GameVocabulary.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -43,15 +43,11 @@ class RobotBrainsScenarioTest : public testing_scenarios::GameSceneTest {
     GameObject* go = GameObject::Find(name);
     return go ? go->GetComponent<AI_MainControl>() : nullptr;
   }
-  // The target body: a robot body named as the player, on the player's side,
-  // its own brain and senses off.
-  Transform* standIn(Vector3 at) {
-    GameObject* go = InstantiateTemplate("RobotBody", at, Quaternion::Euler(0, 180, 0));
+  // The bundled game's own player, carried in front of the outpost.
+  Transform* playerAt(Vector3 at) {
+    GameObject* go = GameObject::Find(kMainPlayerName);
     if (!go) return nullptr;
-    go->setName("MainPlayer");
-    go->setTag("Player");
-    go->GetComponent<AI_MainControl>()->setEnabled(false);
-    go->GetComponentInChildren<AI_SensingAbility>()->setEnabled(false);
+    go->transform().setPosition(at);
     return &go->transform();
   }
   static int dumpedCombatCount() {
@@ -69,7 +65,7 @@ class RobotBrainsScenarioTest : public testing_scenarios::GameSceneTest {
   }
 };
 
-TEST_F(RobotBrainsScenarioTest, GuardsPursueTheTargetCallTheirAllyAndAreCounted) {
+TEST_F(RobotBrainsScenarioTest, GuardsPursueThePlayerCallTheirAllyAndAreCounted) {
   AI_MainControl* guard = brainOf("OutpostGuard01");
   AI_MainControl* worker = brainOf("OutpostGuard02");
   ASSERT_TRUE(guard && worker);
@@ -79,7 +75,7 @@ TEST_F(RobotBrainsScenarioTest, GuardsPursueTheTargetCallTheirAllyAndAreCounted)
   EXPECT_EQ(workerAnim->GetInteger("IdleWorkType"), 1) << "the second guard types at its terminal";
   ASSERT_EQ(dumpedCombatCount(), 0);
 
-  Transform* target = standIn(guard->transform().position() + Vector3{0, 0, 15});
+  Transform* target = playerAt(guard->transform().position() + Vector3{0, 0, 15});
   ASSERT_NE(target, nullptr);
   engine->RunSeconds(0.45f);
   EXPECT_EQ(guard->aiState, AI_State::InPursuit) << "seen at the next sense tick";
