@@ -90,6 +90,8 @@ inline constexpr const char* BodyGroundHitAnim = "BodyGroundHitAnimRoutine";
 inline constexpr const char* SetCabinOpen = "SetCabinOpen";
 inline constexpr const char* SetFrontLightsNG = "SetFrontLightsNG";
 inline constexpr const char* SetRearLightsNG = "SetRearLightsNG";
+// A destroyed part's callback that turns a walker (or a robot) into a wreck.
+inline constexpr const char* SetAsImmobile = "SetAsImmobile";
 }  // namespace message
 
 // Routines components start on themselves by name: each registers its routine
@@ -169,6 +171,15 @@ inline constexpr const char* StartupHoldDelay = "StartupHoldDelay";
 inline constexpr const char* ToggleAimingButtonFalseDelay = "ToggleAimingButtonFalseDelay";
 inline constexpr const char* UpdateStorageDelay = "UpdateStorageDelay";
 inline constexpr const char* WakeUpCollidingBodiesRoutine = "WakeUpCollidingBodiesRoutine";
+// The walker.
+inline constexpr const char* EnableEmmissionMeshDelay = "EnableEmmissionMeshDelay";
+inline constexpr const char* PlayBoostersEnd = "PlayBoostersEnd";
+inline constexpr const char* PlayEngineSoundDelay = "PlayEngineSoundDelay";
+inline constexpr const char* PlayFootstepDelay = "PlayFootstepDelay";
+inline constexpr const char* PlayMotorGearDelay = "PlayMotorGearDelay";
+inline constexpr const char* ResetDriverDelayRoutine = "ResetDriverDelayRoutine";
+inline constexpr const char* StopEngineSoundDelay = "StopEngineSoundDelay";
+inline constexpr const char* UnmuteDelay = "UnmuteDelay";
 }  // namespace routine
 
 // Weapon kinds, as stored in the weapon's `weaponType` field.

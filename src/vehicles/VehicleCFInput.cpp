@@ -30,6 +30,7 @@
 #include "vehicles/VehicleAdjSuspension.h"
 #include "vehicles/VehicleDamageSys.h"
 #include "vehicles/VehicleDashDisplay.h"
+#include "vehicles/VehicleDriverSeat.h"
 #include "vehicles/VehicleDriverIK.h"
 #include "vehicles/VehicleHitAndRunCollissions.h"
 #include "vehicles/VehicleLights.h"
@@ -44,10 +45,6 @@ namespace game {
 using namespace platform;
 
 HC_REGISTER_COMPONENT(VehicleCFInput)
-
-namespace {
-constexpr float kAliveDriverMass = 33;
-}
 
 void VehicleCFInput::Register(TypeBuilder<VehicleCFInput>& t) {
   t.handler(message::SetCabinOpen, &VehicleCFInput::SetCabinOpen);
@@ -109,12 +106,7 @@ void VehicleCFInput::Start() {
   });
 }
 
-bool VehicleCFInput::driverIsAlive() const {
-  GameObject* d = driverObject.get();
-  if (!d) return false;
-  if (auto* life = d->GetComponent<LifeSys>()) return !life->isDead;
-  return !d->CompareTag(tag::DeadTag);
-}
+bool VehicleCFInput::driverIsAlive() const { return driver_seat::IsAlive(driverObject.get()); }
 
 void VehicleCFInput::enableHitAndRun(bool enable) {
   for (auto& h : hitAndRunCollisions)
@@ -187,26 +179,13 @@ void VehicleCFInput::SetDriver(GameObject* driver) {
     if (auto* rb = driver->GetComponent<Rigidbody>()) Destroy(rb);
     if (VehicleDriverIK* ik = driverIK_.get()) ik->EnableDriverIK(true, driver);
   } else if (old) {
-    auto* rb = old->GetComponent<Rigidbody>();
-    if (!rb) rb = old->AddComponent<Rigidbody>();
-    if (driverIsAlive()) {
-      rb->setIsKinematic(true);
-      rb->setConstraints(FreezeRotationX | FreezeRotationZ);
-      rb->setMass(kAliveDriverMass);
-    }
+    driver_seat::GiveBackBody(*old, driverIsAlive());
     SetCabinAudioLPF(false);
   }
   driverObject = driver;
   if (!driver)
     if (VehicleDriverIK* ik = driverIK_.get()) ik->EnableDriverIK(false, nullptr);
-  auto* marker = GetComponentInChildren<VehicleMapMarkerEnabler>(true);
-  if (driver) {
-    gameObject().setTag(driver->tag());
-    if (marker) marker->ShowMarker(driver->CompareTag(tag::Player));
-  } else {
-    gameObject().setTag(tag::VehicleTag);
-  }
-  if (auto* save = GetComponent<VehicleSaveState>()) save->SaveTransform();
+  driver_seat::MarkDriver(*this, driver);
 }
 
 float VehicleCFInput::buttonAxis(const std::string& name) const {
@@ -289,12 +268,7 @@ void VehicleCFInput::readInput() {
 }
 
 void VehicleCFInput::placeEngineSoundTag() {
-  engineSoundTagUpdate += Time::deltaTime();
-  if (engineSoundTagUpdate < kEngineTagSeconds) return;
-  engineSoundTagUpdate = 0;
-  if (SoundSensingFlags* s = soundFlags_.get())
-    s->PlaceTag(transform().position(), "SoundTagEngine-" + gameObject().name(), AI_SensingAbility::SoundAlert::HeavySound,
-                engineSoundTagRadius, kEngineTagLifetime);
+  driver_seat::PlaceEngineTag(*this, soundFlags_.get(), engineSoundTagUpdate, engineSoundTagRadius);
 }
 
 float VehicleCFInput::GetSimEngineRPM() const {

@@ -15,6 +15,7 @@
 #include "state/GameDataScript.h"
 #include "state/GameVocabulary.h"
 #include "vehicles/VehicleCFInput.h"
+#include "vehicles/walker/VehiclePedCFinput.h"
 
 namespace game {
 
@@ -54,6 +55,7 @@ GameObject& BodyRoot(const Collider& c) {
 void VehicleHitAndRunCollissions::Awake() {
   gameObject().setLayer(layer::IgnoreRaycast);
   if (!vehicleCF) vehicleCF = GetComponentInParent<VehicleCFInput>();
+  if (!vehicleCF && !vehiclePedCF) vehiclePedCF = GetComponentInParent<VehiclePedCFinput>();
   setCollider(false);
   exemptedNames.clear();
 }
@@ -101,22 +103,29 @@ void VehicleHitAndRunCollissions::OnTriggerEnter(Collider& other) {
   const int l = other.gameObject().layer();
   if (l == layer::LooseObject || l == layer::Walker) return;
   VehicleCFInput* vehicle = vehicleCF.get();
+  VehiclePedCFinput* walker = vehicle ? nullptr : vehiclePedCF.get();
+  const bool walkerFast = walker && KnocksOver(walker->GetSimSpeedKPH());
   auto* hit = other.gameObject().GetComponent<A_HitCollissions>();
   Transform* body = hit ? hit->GetRootBodyObject() : nullptr;
   if (body && IsBodyLayer(body->gameObject().layer())) {
     auto* damage = otherRoot.GetComponent<HumanoidDamageSys>();
-    if (damage && vehicle && !vehicle->IsImmobile() && KnocksOver(vehicle->GetSimSpeedKPH())) damage->RagDollImpactHit();
+    const bool knocks = vehicle ? !vehicle->IsImmobile() && KnocksOver(vehicle->GetSimSpeedKPH()) : walkerFast;
+    if (damage && knocks) damage->RagDollImpactHit();
     return;
   }
   if (hit || IsBodyLayer(otherRoot.layer())) return;
-  if (!vehicle || vehicle->GetSimSpeedKPH() < kWakeObjectSpeed) return;
+  if (vehicle ? vehicle->GetSimSpeedKPH() < kWakeObjectSpeed : !walkerFast) return;
   Rigidbody* rb = otherRoot.GetComponent<Rigidbody>();
   if (!rb) rb = other.gameObject().GetComponent<Rigidbody>();
-  if (rb) wake(*rb);
+  if (!rb) return;
+  // The walker stamps on what it runs into; a wheeled vehicle knocks it loose.
+  if (vehicle) wake(*rb);
+  else rb->setIsKinematic(true);
 }
 
 GameObject& VehicleHitAndRunCollissions::ownRoot() const {
   if (VehicleCFInput* v = vehicleCF.get()) return v->gameObject();
+  if (VehiclePedCFinput* w = vehiclePedCF.get()) return w->gameObject();
   if (auto* c = GetComponent<Collider>()) return BodyRoot(*c);
   return gameObject();
 }
@@ -157,8 +166,8 @@ void VehicleHitAndRunCollissions::wakeCheck(Collider& other) {
     Rigidbody* rb = BodyOrAdd(other.gameObject(), 10);
     if (!rootAnimated) wake(*rb);
   } else if (!hit) {
-    // Only wheeled vehicles wake props here; this trigger belongs to one.
-    if (auto* rb = root.GetComponent<Rigidbody>(); rb && !rootAnimated) wake(*rb);
+    // Props are woken here by a wheeled vehicle's trigger, never the walker's.
+    if (auto* rb = root.GetComponent<Rigidbody>(); rb && !rootAnimated && !vehiclePedCF) wake(*rb);
   }
   if (auto* info = root.GetComponent<ObjectTypeScript>()) info->updateTimer = -2;
 }
@@ -166,6 +175,7 @@ void VehicleHitAndRunCollissions::wakeCheck(Collider& other) {
 void VehicleHitAndRunCollissions::Fields(FieldVisitor& v) {
   v("hitSpeed", hitSpeed);
   v("vehicleCF", vehicleCF);
+  v("vehiclePedCF", vehiclePedCF);
   v("bypassUpdateTimer", bypassUpdateTimer);
   v("exemptedNames", exemptedNames);
   v("updateTimerKinematicCheck", updateTimerKinematicCheck);

@@ -14,6 +14,7 @@ class Rigidbody;
 namespace game {
 
 class VehicleCFInput;
+class VehiclePedCFinput;
 
 class VehicleHitAndRunCollissions : public platform::Component {
   HC_COMPONENT(VehicleHitAndRunCollissions, platform::Component)
@@ -23,6 +24,7 @@ class VehicleHitAndRunCollissions : public platform::Component {
 
   int hitSpeed = 48;
   platform::Ref<VehicleCFInput> vehicleCF;
+  platform::Ref<VehiclePedCFinput> vehiclePedCF;  // the walker's, when this trigger is on one
   bool bypassUpdateTimer = false;
   std::vector<std::string> exemptedNames;  // our own copy of the caller's list
   float updateTimerKinematicCheck = 0;

@@ -10,6 +10,7 @@
 #include "state/GameDataScript.h"
 #include "state/GameVocabulary.h"
 #include "vehicles/VehicleDamageSys.h"
+#include "weapons/MountedWeapon.h"
 #include "weapons/WeaponStorageCarExt.h"
 
 namespace game {
@@ -106,6 +107,7 @@ void VehicleSaveState::saveBroadcast() {
   if (HasSavedTranform()) {
     SaveTransform();
     // Not every carrier of this component has guns or storage (the crawler droid).
+    if (auto* mount = GetComponentInChildren<MountedWeapon>(true)) mount->SaveMountedWeapons();
     if (auto* storage = GetComponent<WeaponStorageCarExt>()) storage->SaveAllStorage();
   }
   isSaving = true;

@@ -14,6 +14,7 @@
 #include "state/GameDataScript.h"
 #include "state/GameVocabulary.h"
 #include "vehicles/VehicleCFInput.h"
+#include "vehicles/walker/VehiclePedCFinput.h"
 
 namespace game {
 
@@ -78,6 +79,7 @@ void SpBulletElectroStun::OnTriggerEnter(Collider& other) {
   }
   // A driver is thrown out of the vehicle first.
   if (auto* car = other.transform().root().GetComponent<VehicleCFInput>()) car->EndDriveModeEjectRagdoll();
+  else if (auto* walker = other.transform().root().GetComponent<VehiclePedCFinput>()) walker->EndDriveModeEjectRagdoll();
   if (root->gameObject().tag() == tag::Untagged) body->FallDownRagdollPassives();
   else body->RagDollStunHit(durationSec + 1);
   body->ApplyRagdollForce(transform().forward() * kPush, transform().position(), 0.1f);

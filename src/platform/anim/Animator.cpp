@@ -10,6 +10,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Transform.h"
+#include "platform/physics/CharacterMover.h"
 
 namespace platform {
 
@@ -41,6 +42,7 @@ void Animator::Fields(FieldVisitor& v) {
   v("controller", controller);
   v("speed", speed);
   v("applyRootMotion", applyRootMotion);
+  v("rootMotionThroughMover", rootMotionThroughMover);
   v("updateMode", updateMode);
   v("cullingMode", cullingMode);
   v("keepStateOnDisable", keepStateOnDisable);
@@ -105,6 +107,8 @@ void Animator::OnEnable() { AnimationSystem::current().add(*this); }
 
 void Animator::OnDisable() {
   AnimationSystem::current().remove(*this);
+  deltaPosition_ = Vector3::zero();  // nothing moves while off
+  stepTime_ = 0;
   if (keepStateOnDisable) return;
   // No hooks here: a disable is not a state change the content asked for.
   if (busy_)
@@ -419,9 +423,24 @@ void Animator::Step(float deltaTime) {
     if (!stepLayer(i, dt, root)) break;
   busy_ = false;
   deltaPosition_ = root == Vector3::zero() ? root : transform().rotation() * root;
-  if (applyRootMotion && !(root == Vector3::zero()))
-    transform().setPosition(transform().position() + deltaPosition_);
+  stepTime_ = deltaTime;
+  if (applyRootMotion) applyRoot();
   settle();
+}
+
+void Animator::applyRoot() {
+  CharacterMover* mover = rootMotionThroughMover ? GetComponent<CharacterMover>() : nullptr;
+  if (mover && mover->enabled()) {
+    mover->Move(deltaPosition_);
+    return;
+  }
+  if (!(deltaPosition_ == Vector3::zero())) transform().setPosition(transform().position() + deltaPosition_);
+}
+
+Vector3 Animator::velocity() const {
+  if (!(stepTime_ > 0)) return Vector3::zero();
+  const Vector3 v = deltaPosition_ / stepTime_;
+  return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z) ? v : Vector3::zero();
 }
 
 bool Animator::applyPending(int index) {

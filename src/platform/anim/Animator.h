@@ -40,6 +40,11 @@ class Animator : public Component {
   std::string controller;     // controller asset name
   float speed = 1;
   bool applyRootMotion = false;
+  // With root motion on, each step's movement goes through the CharacterMover on
+  // this object (it collides, slides, climbs and grounds, and its velocity is
+  // what it really moved); the mover is moved every step, by zero when the clips
+  // stand still. Without an enabled mover the transform moves as before.
+  bool rootMotionThroughMover = false;
   AnimatorUpdateMode updateMode = AnimatorUpdateMode::Normal;
   AnimatorCullingMode cullingMode = AnimatorCullingMode::AlwaysAnimate;
   bool keepStateOnDisable = true;  // false: a disable resets parameters and states
@@ -97,6 +102,9 @@ class Animator : public Component {
   bool IsInTransition(int layer) const;
   // World-space movement the clips of layer 0 produced in the last step.
   Vector3 deltaPosition() const { return deltaPosition_; }
+  // Root-motion velocity of the last step: deltaPosition over the step's clock
+  // time. Zero on a zero-length step (a paused game) and while disabled.
+  Vector3 velocity() const;
 
   // Called by the animation system once per frame.
   void Step(float deltaTime);
@@ -142,12 +150,14 @@ class Animator : public Component {
   bool stillStepping() const;
   void request(const std::string& state, int layer, float fade, float normalizedTime, bool keepIfCurrent);
   void warn(const std::string& text) const;
+  void applyRoot();
 
   const AnimatorController* asset_ = nullptr;
   std::vector<Param> params_;
   std::vector<Layer> layers_;
   std::vector<std::vector<StateHooks>> hooks_;  // [layer][state]
   Vector3 deltaPosition_;
+  float stepTime_ = 0;  // clock time of the last step
   bool busy_ = false;  // inside a step or inside leaving states: swaps wait
   bool swapPending_ = false;
   bool rebindPending_ = false;

@@ -18,15 +18,6 @@ class CharacterMoverTest : public PhysicsTest {
     m->setHeight(2);
     return *m;
   }
-  // A ramp rising along +z from z = 0 at the given angle, 20 m long.
-  void Ramp(float degrees) {
-    GameObject& go = Object("Ramp", {0, 0, 0});
-    float a = degrees * 3.14159265f / 180;
-    float len = 20;
-    go.transform().setRotation(Quaternion::Euler(-degrees, 0, 0));
-    go.transform().setPosition({0, std::sin(a) * len / 2 - std::cos(a) * 0.5f, std::cos(a) * len / 2 + std::sin(a) * 0.5f});
-    go.AddComponent<BoxCollider>()->setSize({10, 1, len});
-  }
   // Walks along `dir` at 3 m/s with gravity for the given frames.
   void Walk(CharacterMover& m, Vector3 dir, int frames) {
     for (int i = 0; i < frames; ++i) {

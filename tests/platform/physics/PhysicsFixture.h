@@ -3,6 +3,7 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 #include "platform/core/Engine.h"
@@ -71,6 +72,15 @@ class PhysicsTest : public testsupport::EngineTest {
     return *rb;
   }
   BoxCollider& Floor() { return Box("Floor", {0, -0.5f, 0}, {40, 1, 40}); }
+  // A ramp rising along +z from z = 0 at the given angle, 20 m long.
+  void Ramp(float degrees) {
+    GameObject& go = Object("Ramp", {0, 0, 0});
+    float a = degrees * 3.14159265f / 180;
+    float len = 20;
+    go.transform().setRotation(Quaternion::Euler(-degrees, 0, 0));
+    go.transform().setPosition({0, std::sin(a) * len / 2 - std::cos(a) * 0.5f, std::cos(a) * len / 2 + std::sin(a) * 0.5f});
+    go.AddComponent<BoxCollider>()->setSize({10, 1, len});
+  }
   EventRecorder& Record(GameObject& go) { return *go.AddComponent<EventRecorder>(); }
 
   Engine engine;
