@@ -36,6 +36,11 @@ PlayerControlInput ZK_PlayerControls::ReadControls() const {
   return in;
 }
 
+Vector2 ZK_PlayerControls::cameraInput() const {
+  OSD_toggleButtons* o = hud();
+  return o ? o->GetCameraMovement() : Vector2{};
+}
+
 void ZK_PlayerControls::ToggleAimingButtonFalse() {
   if (OSD_toggleButtons* o = hud()) o->ToggleAiming(false);
   isAiming = false;

@@ -26,7 +26,7 @@ class OneField : public FieldVisitor {
   void visit(const char* n, bool& v) override { touch(n, v); }
   void visit(const char* n, int& v) override { touch(n, v); }
   void visit(const char* n, float& v) override { touch(n, v); }
-  void visit(const char*, std::string&) override {}
+  void visit(const char* n, std::string& v) override { touch(n, v); }
   void visit(const char*, Vector2&) override {}
   void visit(const char*, Vector3&) override {}
   void visit(const char*, Quaternion&) override {}
@@ -81,6 +81,10 @@ bool GetBool(const GameObject& go, const char* typeName, const char* field, bool
 
 float GetFloat(const GameObject& go, const char* typeName, const char* field, float fallback) {
   return read<float>(Find(go, typeName), field, fallback);
+}
+
+std::string GetString(const GameObject& go, const char* typeName, const char* field, const std::string& fallback) {
+  return read<std::string>(Find(go, typeName), field, fallback);
 }
 
 bool SetBool(const GameObject& go, const char* typeName, const char* field, bool value) {

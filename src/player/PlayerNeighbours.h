@@ -24,6 +24,8 @@ platform::Component* Find(const platform::GameObject* go, const std::string& typ
 // state it publishes at run time.
 bool GetBool(const platform::GameObject& go, const char* typeName, const char* field, bool fallback);
 float GetFloat(const platform::GameObject& go, const char* typeName, const char* field, float fallback);
+std::string GetString(const platform::GameObject& go, const char* typeName, const char* field,
+                      const std::string& fallback);
 // True when the component and its scene field were there.
 bool SetBool(const platform::GameObject& go, const char* typeName, const char* field, bool value);
 

@@ -63,6 +63,20 @@ void ZK_PlayerControls::Fields(FieldVisitor& v) {
   v("yCenterCrouch", yCenterCrouch);
   v("ccHeightCrouch", ccHeightCrouch);
   v("freeLookCamera", freeLookCamera);
+  v("camFollowPoint", camFollowPoint);
+  v("camLookPoint", camLookPoint);
+  v("camFollowPointOrigY", camFollowPointOrigY);
+  v("camLookPointOrigY", camLookPointOrigY);
+  v("crouchCamFollowYPos", crouchCamFollowYPos);
+  v("crouchCamLookYPos", crouchCamLookYPos);
+  v("proneCamFollowYPos", proneCamFollowYPos);
+  v("proneCamLookYPos", proneCamLookYPos);
+  v("scopeCameraInputBias", scopeCameraInputBias);
+  v("crossHairOriginLocalZadjust", crossHairOriginLocalZadjust);
+  v("crossHairOriginLocalYadjust", crossHairOriginLocalYadjust);
+  v("crosshairXRot", crosshairXRot);
+  v("crosshairRaycastLayers", crosshairRaycastLayers);
+  v("xrayRaycastLayers", xrayRaycastLayers);
 }
 
 void ZK_PlayerControls::RuntimeState(FieldVisitor& v) const {
@@ -90,6 +104,10 @@ void ZK_PlayerControls::RuntimeState(FieldVisitor& v) const {
   copy("bypassDirectionalSpeed", bypassDirectionalSpeed);
   copy("movementTimeScale", movementTimeScale);
   copy("crawlTimer", crawlTimer);
+  copy("isHeadViewClear", isHeadViewClear);
+  copy("isAttacking", isAttacking);
+  copy("isWeaponFiring", isWeaponFiring);
+  copy("crosshairColor", crosshairColor);
 }
 
 void ZK_PlayerControls::Awake() {
@@ -141,6 +159,7 @@ void ZK_PlayerControls::FixedUpdate() {
   // Until the scene has the sprint meter that rations it, the sprint input sprints.
   if (!FindObjectOfType<PlayerStatsManager>()) isSprinting = in.sprint;
   MovementInput(in, step);
+  AttackInputFxUpdate(step);
 }
 
 void ZK_PlayerControls::MovementInput(const PlayerControlInput& in, float dt) {
@@ -232,14 +251,19 @@ void ZK_PlayerControls::Update() {
   }
   if (isDriving) return;
   if (freeLookCamera) cineCamYvalue = freeLookCamera->yAxis.value;
+  CameraStep(cameraInput(), Time::deltaTime());
   neighbour::Call(gameObject(), "MainCameraUpdates", Value(isAiming));
   if (lifeSys && lifeSys->isRagdollPose) return;
   if (!(isAiming && weaponType > 1)) {
     neighbour::Call(gameObject(), "AimLookReset");
     neighbour::Call(gameObject(), "WeaponLookTargetReset");
+  } else {
+    RayCastCrosshair();
   }
   BodyMovement(Time::deltaTime());
   CapsuleShapeUpdate();
+  AttackInputUpdate();
+  SPMeleeUpdate();
   if (lifeSys) {
     lifeSys->isCrouching = isCrouching;
     lifeSys->isProning = isProning;

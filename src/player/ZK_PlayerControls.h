@@ -5,9 +5,11 @@
 // navigation obstacle take the shape of the posture. Nearly every part of the
 // game reads or writes its public flags.
 #pragma once
+#include <string>
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Routine.h"
+#include "platform/math/Color.h"
 #include "platform/math/Quaternion.h"
 #include "platform/math/Vector.h"
 
@@ -88,6 +90,23 @@ class ZK_PlayerControls : public platform::Component {
   // The orbit camera the player steers (its two input axes).
   platform::Ref<platform::OrbitRig> freeLookCamera;
 
+  // Aiming: camera points by posture, the crosshair ray and the head view.
+  platform::Ref<platform::Transform> camFollowPoint, camLookPoint;
+  float cameraAimingOffsetX = 0.7f;
+  float camFollowPointOrigY = 1.4f, camLookPointOrigY = 2.1f;
+  float crouchCamFollowYPos = 0.8f, crouchCamLookYPos = 1.6f;
+  float proneCamFollowYPos = 0.4f, proneCamLookYPos = 1.0f;
+  platform::Vector3 yCamFollowPoint;
+  float scopeCameraInputBias = 6;
+  float crossHairOriginLocalZadjust = 4.3f, crossHairOriginLocalYadjust = 0.264f;
+  float crosshairXRot = -3.5f;
+  int crosshairRaycastLayers = ~(1 << 2);
+  int xrayRaycastLayers = ~(1 << 2);
+  bool isHeadViewClear = false;
+  bool isViewMismatch = false;
+  std::string targetInfoText;
+  platform::Color crosshairColor{1, 1, 1, 1};
+
   void Awake() override;
   void OnEnable() override;
   void FixedUpdate() override;
@@ -107,6 +126,25 @@ class ZK_PlayerControls : public platform::Component {
   CapsuleShape PostureShape() const;
   // Speed the stick asks for, given `stickValue` = |x| + |y|; runs the crawl cycle.
   float StickSpeed(float stickValue, float dt);
+
+  // ---- aiming (PlayerAiming.cpp) ----
+  void CameraStep(platform::Vector2 input, float dt);
+  void RayCastCrosshair();
+  void AttackInputUpdate();
+  void SPMeleeUpdate();
+  void AttackInputFxUpdate(float dt);
+  void CrossHairShootingUpdate(float dt);
+  platform::Vector3 GetRayCastCrosshairHitPoint() const;
+  void CrosshairShootShake(float xShake, float yShake);
+  void ShootingCamShake(float xShake, float yShake);
+  // Whether a shot from the head may reach `target`; `mismatch` tells whether
+  // the head sees the target at another distance.
+  bool IsHeadViewClear(platform::Vector3 target, bool& mismatch) const;
+  // The head view answer for a ray from `origin` toward `target` that hit at
+  // `hitDistance` (below 0: no hit within 10 m).
+  static bool HeadViewAnswer(platform::Vector3 origin, platform::Vector3 target, float hitDistance, bool& mismatch);
+  std::string GetTargetInfo(platform::GameObject& object) const;
+  platform::Transform* CrosshairPoint() const;
 
   // ---- operations other parts call ----
   void ToggleAimingButtonFalse();
@@ -157,6 +195,7 @@ class ZK_PlayerControls : public platform::Component {
 
  private:
   PlayerControlInput ReadControls() const;
+  platform::Vector2 cameraInput() const;
   void ShareCarryFlag();
   void directionUpdate();
   void moveCapsule(platform::Vector3 motion);

@@ -14,6 +14,8 @@
 #include "player/PlayerNeighbours.h"
 #include "player/hud/HardControls.h"
 #include "player/hud/OSD_toggleButtons.h"
+#include "player/weapons/PlayerInventory.h"
+#include "player/weapons/PlayerWeapons.h"
 #include "state/GameDataScript.h"
 #include "state/GameVocabulary.h"
 #include "terminal/ConsoleEcho.h"
@@ -163,6 +165,8 @@ void PlayerStatsManager::MainSaveGame(bool inCombatCheck) {
   if (PlayerStatsManager* m = Instance()) {
     platform::GameObject& body = m->playerBody ? *m->playerBody : m->gameObject();
     if (auto* limbs = body.GetComponent<LimbsPartManager>()) limbs->SavePlayerLimbsData();
+    if (auto* weapons = body.GetComponent<PlayerWeapons>()) weapons->SaveCarryWeapons();
+    if (auto* inventory = body.GetComponent<PlayerInventory>()) inventory->SaveAllInventory();
     GameDataScript::SavePlayerTransform(m->transform());
   }
   if (WeaponsCollection* weapons = WeaponsCollection::collection)
