@@ -51,7 +51,7 @@ class OneField : public FieldVisitor {
       if (write_) v = *write_;
     }
   }
-  const std::string& name_;
+  const std::string name_;
   T* read_;
   const T* write_;
 };

@@ -5,6 +5,7 @@
 #include "player/A_PlayerAnimations.h"
 #include "player/ZK_PlayerControls.h"
 #include "player/hud/OSD_toggleButtons.h"
+#include "player/weapons/PlayerWeapons.h"
 #include "terminal/PlayerStatsManager.h"
 
 namespace game {
@@ -34,9 +35,11 @@ void PlayerStatsManager::SprintMechanicUpdate() {
     if (auto* anim = body.GetComponent<A_PlayerAnimations>()) anim->SetForwardMoveBypass(1.5f, 0.3f);
     hud->ToggleCrouching(false);
   }
+  const auto* weapons = body.GetComponent<PlayerWeapons>();
+  const bool heavy = weapons ? weapons->isHeavyWeapon : hud->isHeavyWeaponType;
   const bool granted = hud->isSprinting && !controls->isProning && !boostOverheatCooldown &&
                        controls->isPlayerGrounded && !controls->IsTorsoGrounded() && !controls->isCrouching &&
-                       !hud->isHeavyWeaponType && !hud->isGameTerminalOn && !controls->isCarryObject &&
+                       !heavy && !hud->isGameTerminalOn && !controls->isCarryObject &&
                        !controls->isDriving;
   controls->isSprinting = granted;
 
