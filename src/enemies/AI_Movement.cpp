@@ -126,7 +126,7 @@ void AI_MainControl::IdleUpdate() {
   updateTimerIdle = 0;
   const float r = aiIdleWork != AI_IdleWork::None ? 0.1f : 1.3f;
   const float d = platform::Vector3::Distance(transform().position(), idleStateOrigPosition);
-  if (d >= r && !foundWeapon) {
+  if (d >= r && !foundWeapon && !ammoSupply) {
     if (aiAnimations) aiAnimations->SetIdleWork(0);
     isGoingBackToIdlePos = true;
     if (navAgent) navAgent->stoppingDistance = r;
@@ -145,7 +145,7 @@ void AI_MainControl::IdleUpdate() {
 }
 
 void AI_MainControl::PatrolUpdate() {
-  if (aiState != AI_State::Patroling || foundWeapon) return;
+  if (aiState != AI_State::Patroling || foundWeapon || ammoSupply) return;
   // A route without points (or with a lost one) leaves the robot at its post.
   if (patrolPoints.empty()) return;
   if (patrolIndex < 0 || patrolIndex >= static_cast<int>(patrolPoints.size())) patrolIndex = 0;

@@ -266,7 +266,10 @@ platform::Routine AI_MainControl::TakeAmmoClipDelayRoutine(float delay) {
   } else if (supply && armed) {
     if (auto* store = supply->GetComponent<AmmoStorage>()) {
       const std::string code = weapons->GetCurrentAmmoName();
-      const int n = store->TakeAmmo(code, weapons->GetAmmoCarryCapacity());
+      // Only what the carry still holds: a robot still at the store when the
+      // next step comes round would otherwise take a second full carry.
+      const int room = weapons->GetAmmoCarryCapacity() - weapons->carryAmmo;
+      const int n = room > 0 ? store->TakeAmmo(code, room) : 0;
       weapons->AddCarryAmmo(n);
       if (n > 0) StartRoutine(ResetAmmoProcurementDelayRoutine(1));
       if (store->GetStoredAmmo(code) <= 0) ammoSupply = nullptr;

@@ -37,6 +37,7 @@ class AI_Weapons : public platform::Component {
     bool targetSpeedCompensation = true;
     float conserveAmmoCounter = 0;
     platform::Vector3 targetOldPos;
+    bool hasTargetOldPos = false;  // no check yet: nothing to compare with
 
     // Rationed fire at a hit distance; `frameTime` is the step's time.
     bool IsReadyToShoot(float targetDistance, float frameTime);

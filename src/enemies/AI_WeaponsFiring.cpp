@@ -42,8 +42,11 @@ bool AI_Weapons::AmmoConservation::IsReadyToShoot(float targetDistance, float fr
 bool AI_Weapons::AmmoConservation::ShootMovingTarget(const Transform* target) {
   if (!target) return false;
   const Vector3 now = target->position();
-  const float moved = Vector3::Distance(now, targetOldPos);
+  // The first check has no earlier position: measuring from the origin would
+  // refuse the first engagement of every robot.
+  const float moved = hasTargetOldPos ? Vector3::Distance(now, targetOldPos) : 0.f;
   targetOldPos = now;
+  hasTargetOldPos = true;
   if (moved > targetMinSpeed) {
     conserveAmmoCounter = 0;
     return false;

@@ -115,9 +115,12 @@ TEST_F(ArmoryScenarioTest, TheArmoryIsStockedSavedAtTheSavePointAndRestoredOnThe
   std::vector<std::string> trfm = Split(Entry(store, "DROP-PLWEAP-TRFM"), ':');
   ASSERT_EQ(trfm.size(), 4u);
   EXPECT_EQ(trfm[0].substr(0, 22), "(-44.000, 0.150, 46.00");
-  // The rig's target lost its right arm and with it its pistol: a robot's drop.
-  EXPECT_EQ(Entry(store, "DROP-AIWEAP-NAME"), "W_Pistol_P9");
-  std::string aiTrfm = Entry(store, "DROP-AIWEAP-TRFM");
+  // The rig's target lost its right arm and with it its pistol: the first robot's
+  // drop (the combat ground's duel adds the loser's gun after it).
+  std::vector<std::string> aiNames = Split(Entry(store, "DROP-AIWEAP-NAME"), ':');
+  ASSERT_FALSE(aiNames.empty());
+  EXPECT_EQ(aiNames[0], "W_Pistol_P9");
+  std::string aiTrfm = Split(Entry(store, "DROP-AIWEAP-TRFM"), ':')[0];
   std::vector<std::string> parts = Split(aiTrfm, '+');
   ASSERT_EQ(parts.size(), 2u) << aiTrfm;
   for (const std::string& n : Split(parts[0].substr(1, parts[0].size() - 2), ", "))

@@ -1,0 +1,131 @@
+// The bundled game scene's combat ground: a rifle robot and an allied pistol
+// robot see each other, aim and fire until one dies; an
+// unarmed robot takes the loose gun nearer by path and refills its empty carry
+// at the ammunition store; a brawler's kicks and punches land on a body.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+
+#include "body/A_HitCollissions.h"
+#include "body/HumanoidDamageSys.h"
+#include "body/LifeSys.h"
+#include "enemies/AI_MainControl.h"
+#include "enemies/AI_Weapons.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/SceneManager.h"
+#include "platform/core/Time.h"
+#include "scenarios/GameSceneFixture.h"
+#include "state/GameVocabulary.h"
+#include "weapons/AmmoStorage.h"
+#include "weapons/WeaponType.h"
+
+namespace {
+
+using namespace platform;
+using namespace game;
+
+class CombatScenarioTest : public testing_scenarios::GameSceneTest {
+ protected:
+  CombatScenarioTest() : GameSceneTest("hc-combat") {}
+  void SetUp() override {
+    GameSceneTest::SetUp();
+    SceneManager::LoadScene(1);
+    engine->RunSeconds(0.5f);
+  }
+  static AI_MainControl* brainOf(const std::string& name) {
+    GameObject* go = GameObject::Find(name);
+    return go ? go->GetComponent<AI_MainControl>() : nullptr;
+  }
+};
+
+TEST_F(CombatScenarioTest, TwoArmedRobotsOfOppositeSidesFightUntilOneDies) {
+  AI_MainControl* enemy = brainOf("CombatEnemy01");
+  AI_MainControl* ally = brainOf("CombatAlly01");
+  ASSERT_TRUE(enemy && ally);
+  engine->RunSeconds(1);
+  ASSERT_EQ(enemy->aiWeapons->currentWeapon, WeaponKind::Rifle) << "the starting rifle came a second after start";
+  ASSERT_EQ(ally->aiWeapons->currentWeapon, WeaponKind::Pistol);
+  WeaponType* rifle = enemy->aiWeapons->currentWeaponType.get();
+  float aimedAt = -1, firstShotAt = -1, bullets = rifle->remainingBullets;
+  LifeSys* enemyLife = enemy->GetComponent<LifeSys>();
+  LifeSys* allyLife = ally->GetComponent<LifeSys>();
+  for (int i = 0; i < 60 * 60 && !enemyLife->isDead && !allyLife->isDead; ++i) {
+    engine->Frame();
+    if (aimedAt < 0 && enemy->isAiming && enemy->currentTarget.get() == &ally->transform()) aimedAt = Time::time();
+    if (firstShotAt < 0 && rifle->remainingBullets < bullets) firstShotAt = Time::time();
+    bullets = rifle->remainingBullets;
+  }
+  ASSERT_TRUE(enemyLife->isDead || allyLife->isDead) << "one of them died within a minute";
+  EXPECT_GT(aimedAt, 0) << "the enemy aimed at the ally";
+  EXPECT_GE(firstShotAt - aimedAt, 0.98f) << "firing starts a second after aiming";
+  AI_MainControl* winner = enemyLife->isDead ? ally : enemy;
+  AI_MainControl* loser = enemyLife->isDead ? enemy : ally;
+  EXPECT_EQ(loser->gameObject().tag(), tag::DeadTag);
+  // The aim error spreads the shots across the line of fire: limbs are hit too.
+  int limbsHit = 0;
+  for (auto* part : loser->GetComponentsInChildren<A_HitCollissions>()) {
+    const std::string& n = part->gameObject().name();
+    if ((n.find("Arm") != std::string::npos || n.find("Leg") != std::string::npos) &&
+        part->lifeValue < part->maxLifeValue)
+      ++limbsHit;
+  }
+  EXPECT_GE(limbsHit, 1);
+  engine->RunSeconds(0.1f);
+  EXPECT_NE(winner->aiState, AI_State::InPursuit) << "the dead target ends the pursuit";
+  EXPECT_TRUE(Log::Contains("Agent ResetFlagsToIdle"));
+  // The fight's noise may still alert it for a while; then it is idle.
+  for (int i = 0; i < 60 * 20 && winner->aiState != AI_State::Idle; ++i) engine->Frame();
+  EXPECT_EQ(winner->aiState, AI_State::Idle);
+  EXPECT_FALSE(winner->isAiming);
+}
+
+TEST_F(CombatScenarioTest, AnUnarmedRobotTakesTheGunNearerByPathAndRefillsAtTheStore) {
+  AI_MainControl* scavenger = brainOf("CombatScavenger01");
+  ASSERT_NE(scavenger, nullptr);
+  GameObject* pistol = GameObject::Find("LoosePistolInTheOpen");
+  GameObject* rifle = GameObject::Find("LooseRifleBehindWall");
+  GameObject* storeObject = GameObject::Find("CombatAmmoStore");
+  ASSERT_TRUE(pistol && rifle && storeObject);
+  auto* store = storeObject->GetComponent<AmmoStorage>();
+  const int stored = store->GetStoredAmmo("9MM");
+  AI_Weapons* weapons = scavenger->aiWeapons.get();
+  for (int i = 0; i < 60 * 30 && weapons->currentWeapon == WeaponKind::Unarmed; ++i) engine->Frame();
+  ASSERT_EQ(weapons->currentWeaponType.get(), pistol->GetComponent<WeaponType>())
+      << "the pistol in the open, not the nearer rifle behind the wall";
+  EXPECT_EQ(weapons->carryAmmo, 0) << "it carried nothing";
+  EXPECT_TRUE(scavenger->isGunAmmoDepleted) << "so it goes for ammunition";
+  for (int i = 0; i < 60 * 30 && scavenger->isGunAmmoDepleted; ++i) engine->Frame();
+  EXPECT_FALSE(scavenger->isGunAmmoDepleted);
+  EXPECT_EQ(weapons->carryAmmo, 45) << "a full carry of three magazines";
+  EXPECT_EQ(store->GetStoredAmmo("9MM"), stored - 45);
+  EXPECT_EQ(rifle->layer(), layer::LooseObject) << "the rifle still lies where it was";
+}
+
+TEST_F(CombatScenarioTest, ABrawlersKicksAndPunchesLandOnTheBodyInFront) {
+  AI_MainControl* brawler = brainOf("CombatBrawler01");
+  GameObject* dummy = GameObject::Find("CombatSparringDummy");
+  ASSERT_TRUE(brawler && dummy);
+  std::map<A_HitCollissions*, int> lives;
+  for (auto* part : dummy->GetComponentsInChildren<A_HitCollissions>()) lives[part] = part->lifeValue;
+  std::map<int, int> blows;  // damage -> count
+  float nearest = 1e9f;
+  for (int i = 0; i < 60 * 20; ++i) {
+    engine->Frame();
+    for (auto& [part, life] : lives) {
+      if (part->lifeValue < life) {
+        ++blows[life - part->lifeValue];
+        nearest = std::min(nearest, Vector3::Distance(brawler->transform().position(), dummy->transform().position()));
+      }
+      life = part->lifeValue;
+    }
+  }
+  EXPECT_EQ(brawler->aiState, AI_State::InPursuit);
+  EXPECT_GT(blows[25], 0) << "the left-foot kick";
+  EXPECT_GT(blows[20], 0) << "the push kick or the right hand";
+  EXPECT_GT(blows[15], 0) << "the left hand";
+  EXPECT_LE(nearest, 1.5f) << "blows land at melee distance";
+}
+
+}  // namespace
