@@ -8,6 +8,7 @@
 #include "platform/base/StringUtil.h"
 #include "platform/core/Fields.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "player/hud/OSD_toggleButtons.h"
 
@@ -21,6 +22,7 @@ void HudPanelDriver::Fields(platform::FieldVisitor& v) {
   v("abilityNames", abilityNames);
   v("abilityDuration", abilityDuration);
   v("abilityCooldown", abilityCooldown);
+  v("panelSeconds", panelSeconds);
 }
 
 void HudPanelDriver::Update() {
@@ -35,6 +37,14 @@ void HudPanelDriver::Update() {
     hud->IsAbilityButtonToggled(codes[i]);
   }
 
+  const float now = platform::Time::unscaledTime();
+  if (hud->isInfoButton) panelUntil_ = now + panelSeconds;
+  if (now >= panelUntil_) {
+    if (panelShown_) hud->HideAllLimbStatusText();
+    panelShown_ = false;
+    return;
+  }
+  panelShown_ = true;
   auto* body = player->GetComponent<game::HumanoidDamageSys>();
   auto* limbs = player->GetComponent<game::LimbsPartManager>();
   if (!body || !limbs) return;

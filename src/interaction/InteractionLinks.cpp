@@ -9,8 +9,8 @@
 #include "platform/core/TypeInfo.h"
 #include "platform/ui/Graphics.h"
 #include "player/PlayerNeighbours.h"
-#include "player/hud/ActionButtons.h"
 #include "player/hud/OSD_toggleButtons.h"
+#include "player/hud/UIInfoDisplay.h"
 
 namespace game {
 
@@ -18,93 +18,62 @@ using namespace platform;
 
 namespace interactionhud {
 
-namespace {
-const Color kMarkerGreen{0, 1, 0, 1};
-
-Text* markerText(OSD_toggleButtons& hud) {
-  GameObject* marker = hud.objectInfoDisplay.get();
-  Transform* t = marker ? marker->transform().Find("Text") : nullptr;
-  return t ? t->gameObject().GetComponent<Text>() : nullptr;
-}
-
-bool limbInfoUp(OSD_toggleButtons& hud) {
-  return hud.limbInfoButtons && hud.limbInfoButtons->activeInHierarchy();
-}
-}  // namespace
-
+// The HUD manager does the showing; these keep the interaction code's calls
+// skipped when the scene has no HUD.
 OSD_toggleButtons* Hud() {
   GameObject* go = OSD_toggleButtons::thisObject.get();
   return go ? go->GetComponent<OSD_toggleButtons>() : nullptr;
 }
 
 void ShowMarker(const std::string& text, Vector3 worldPos, bool toggleMode) {
-  (void)toggleMode;
-  OSD_toggleButtons* hud = Hud();
-  if (!hud || !hud->objectInfoDisplay) return;
-  if (limbInfoUp(*hud)) {
-    HideMarker();
-    ShowMarkerSelectionButtons(false);
-    return;
-  }
-  hud->objectInfoDisplay->SetActive(true);
-  if (Text* t = markerText(*hud)) t->text = text;
-  hud->objectInfoDisplay->transform().setPosition(hud->WorldToUISpace(worldPos));
+  if (OSD_toggleButtons* hud = Hud()) hud->ShowMarker(text, worldPos, toggleMode);
 }
 
 void HideMarker() {
-  OSD_toggleButtons* hud = Hud();
-  if (!hud || !hud->objectInfoDisplay) return;
-  if (Text* t = markerText(*hud)) {
-    t->text.clear();
-    t->color = kMarkerGreen;
-  }
-  HideActionButtons();
-  hud->objectInfoDisplay->SetActive(false);
+  if (OSD_toggleButtons* hud = Hud()) hud->HideMarker();
 }
 
 bool IsMarkerShown() {
   OSD_toggleButtons* hud = Hud();
-  return hud && hud->objectInfoDisplay && hud->objectInfoDisplay->activeInHierarchy();
+  UIInfoDisplay* d = hud ? hud->InfoDisplay(hud->objectInfoDisplay) : nullptr;
+  return d && d->IsActiveAndVisible();
 }
 
 std::string MarkerText() {
   OSD_toggleButtons* hud = Hud();
-  Text* t = hud ? markerText(*hud) : nullptr;
-  return t ? t->text : std::string();
+  UIInfoDisplay* d = hud ? hud->InfoDisplay(hud->objectInfoDisplay) : nullptr;
+  return d ? d->GetText() : std::string();
 }
 
 void SetMarkerColor(Color c) {
-  OSD_toggleButtons* hud = Hud();
-  if (Text* t = hud ? markerText(*hud) : nullptr) t->color = c;
+  if (OSD_toggleButtons* hud = Hud()) hud->SetMarkerColor(c, true);
 }
 
 void ShowMarkerSelectionButtons(bool show) {
   OSD_toggleButtons* hud = Hud();
   if (!hud) return;
-  for (auto* b : {&hud->objectMarkerLeftTButton, &hud->objectMarkerRightTButton})
-    if (*b) (*b)->gameObject().SetActive(show);
+  if (show)
+    hud->ShowMarkerSelectionButtons();
+  else
+    hud->HideMarkerSelectionButtons();
 }
 
 void ShowActionButtons(const std::vector<std::string>& words) {
-  OSD_toggleButtons* hud = Hud();
-  if (hud && hud->objActionButtons && !limbInfoUp(*hud)) hud->objActionButtons->ShowButtons(words);
+  if (OSD_toggleButtons* hud = Hud()) hud->ShowActionButtons(words);
 }
 
 void HideActionButtons() {
-  OSD_toggleButtons* hud = Hud();
-  if (!hud || !hud->objActionButtons) return;
-  hud->objActionButtons->HideButtons();
-  hud->objActionButtons->ClearButtonNames();
+  if (OSD_toggleButtons* hud = Hud()) hud->HideActionButtons();
 }
 
 std::string GetSelectedActionName() {
   OSD_toggleButtons* hud = Hud();
-  return hud && hud->objActionButtons ? hud->objActionButtons->GetSelectedButtonName() : std::string();
+  return hud ? hud->GetSelectedActionName() : std::string();
 }
 
 bool GetSelectedButtonRelease() {
   OSD_toggleButtons* hud = Hud();
-  return hud && hud->objActionButtons && hud->objActionButtons->GetSelectedButtonRelease();
+  return hud && hud->GetSelectedButtonRelease();
 }
 
 }  // namespace interactionhud
