@@ -1,7 +1,8 @@
 // The bundled game scene's player on the stance pad with a heavy gun from a
 // prepared save: standing still with the right foot on the pad's step plants
 // both feet at their floors and shifts the capsule; the gun's grips hold both
-// hands. The dump shows the IK's weights and target points.
+// hands; the head turns to the survey post the interaction selects. The dump
+// shows the IK's weights and target points.
 #include <gtest/gtest.h>
 
 #include "platform/core/GameObject.h"
@@ -89,6 +90,12 @@ TEST_F(PlayerIKScenarioTest, StandingOnTheStepPlantsTheFeetAndTheHeavyGunHoldsTh
   EXPECT_LT(Vector3::Distance(Point(state["leftHandTargetPosition"]), ik->heavyGunLeftHandPos->position()), 0.01f);
   EXPECT_LT(Vector3::Distance(Point(state["rightHandTargetPosition"]), ik->heavyGunRightHandPos->position()), 0.01f);
   EXPECT_LT(ik->heavyGunRightHandParent->localPosition().magnitude(), 0.01f);
+
+  // Head: the selected survey post draws the head's look.
+  GameObject* post = GameObject::Find("Area_StancePad/SurveyPost");
+  ASSERT_NE(post, nullptr);
+  EXPECT_GT(state["headWeight"].get<float>(), 0.9f);
+  EXPECT_LT(Vector3::Distance(Point(state["headTargetPosition"]), post->transform().position()), 0.05f);
 
   // On flat ground the capsule comes back to the middle.
   player->transform().setPosition(spot->transform().position() + Vector3{3, 0, 0});

@@ -8,7 +8,7 @@
 #include "platform/math/Mathf.h"
 #include "platform/physics/Physics.h"
 #include "platform/tween/Tween.h"
-#include "player/PlayerNeighbours.h"
+#include "player/ground/GroundSlopeDetection.h"
 #include "player/ZK_PlayerControls.h"
 #include "player/ik/PlayerIKMechanics.h"
 
@@ -82,7 +82,8 @@ void PlayerIKMechanics::PauseLeftHandIK(bool pauseIK) {
 
 float PlayerIKMechanics::RootAngleTargetUpdate() {
   if (!controlsEnabled()) return 0;
-  int layers = neighbour::GetInt(gameObject(), "GroundSlopeDetection", "slopeLayers", groundLayers);
+  GroundSlopeDetection* ground = GetComponent<GroundSlopeDetection>();
+  int layers = ground ? ground->slopeLayers : groundLayers;
   Transform& t = transform();
   Vector3 down = -t.up();
   Vector3 lift{0, 0.5f, 0};

@@ -10,7 +10,7 @@
 #include "platform/math/Mathf.h"
 #include "platform/physics/Physics.h"
 #include "player/A_PlayerAnimations.h"
-#include "player/PlayerNeighbours.h"
+#include "player/ground/GroundSlopeDetection.h"
 #include "player/ZK_PlayerControls.h"
 
 namespace game {
@@ -56,10 +56,6 @@ bool FeetMayPlant(const FootStance& s) {
 
 namespace {
 
-// The floor the feet may stand on when the ground sensor gives no layers:
-// the world, buildings, vehicles, loose objects and the walker, never a body.
-constexpr int kFeetGroundLayers = (1 << 0) | (1 << 10) | (1 << 14) | (1 << 16) | (1 << 18) | (1 << 20);
-
 template <class C>
 float weightOf(const Ref<C>& c) {
   return c ? c->weight() : 0.0f;
@@ -94,7 +90,8 @@ void PlayerIKMechanics::Register(TypeBuilder<PlayerIKMechanics>& t) {
 void PlayerIKMechanics::Start() {
   if (!playerControls) playerControls = GetComponent<ZK_PlayerControls>();
   if (!playerAnim) playerAnim = GetComponent<A_PlayerAnimations>();
-  groundLayers = neighbour::GetInt(gameObject(), "GroundSlopeDetection", "groundLayers", kFeetGroundLayers);
+  GroundSlopeDetection* ground = GetComponent<GroundSlopeDetection>();
+  groundLayers = ground ? ground->groundLayers : GroundSlopeDetection::kDefaultGroundLayers;
 }
 
 void PlayerIKMechanics::Update() { FootPlacement(); }

@@ -85,7 +85,7 @@ class PlayerIKMechanics : public platform::Component {
   platform::Ref<A_PlayerAnimations> playerAnim;
 
   bool pauseLeftHandIK = false, pauseRightHandIK = false;
-  int groundLayers = ~(1 << 2);
+  int groundLayers = 0;  // the ground sensor's, taken at start
   float charControllerXAdjustLerp = 0;
   platform::Vector3 heavyGunPosLerp, heavyGunRotLerp;
   float rootSlopeAngle = 0;

@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+#include "interaction/ObjectInteraction.h"
+#include "interaction/ObjectTypeScript.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
@@ -208,6 +210,8 @@ TEST_F(PlayerIKTest, PausedFootIkComesBackAfterItsRealTime) {
 }
 
 TEST_F(PlayerIKTest, TheHeadTurnsAtTheSameRealSpeedAtAQuarterTimeScale) {
+  // Only this test turns the head: the player's object selection would reset it.
+  for (auto* selection : player->GetComponentsInChildren<ObjectInteraction>(true)) selection->setEnabled(false);
   Vector3 look = player->transform().position() + Vector3{3, 1.5f, 3};
   auto turn = [&](float scale) {
     ik->HeadLookHardReset();
