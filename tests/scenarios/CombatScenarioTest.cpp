@@ -12,6 +12,7 @@
 #include "body/LifeSys.h"
 #include "enemies/AI_MainControl.h"
 #include "enemies/AI_Weapons.h"
+#include "platform/anim/Animator.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneManager.h"
@@ -111,8 +112,13 @@ TEST_F(CombatScenarioTest, ABrawlersKicksAndPunchesLandOnTheBodyInFront) {
   for (auto* part : dummy->GetComponentsInChildren<A_HitCollissions>()) lives[part] = part->lifeValue;
   std::map<int, int> blows;  // damage -> count
   float nearest = 1e9f;
+  // The push kick's reaction goes to the root of the struck body's hierarchy:
+  // the body itself, as every robot stands at the root of the scene.
+  auto* dummyAnimator = dummy->GetComponent<Animator>();
+  bool pushedBack = false;
   for (int i = 0; i < 60 * 20; ++i) {
     engine->Frame();
+    pushedBack = pushedBack || dummyAnimator->GetBool("isHitPushBack");
     for (auto& [part, life] : lives) {
       if (part->lifeValue < life) {
         ++blows[life - part->lifeValue];
@@ -126,6 +132,8 @@ TEST_F(CombatScenarioTest, ABrawlersKicksAndPunchesLandOnTheBodyInFront) {
   EXPECT_GT(blows[20], 0) << "the push kick or the right hand";
   EXPECT_GT(blows[15], 0) << "the left hand";
   EXPECT_LE(nearest, 1.5f) << "blows land at melee distance";
+  EXPECT_EQ(dummy->transform().parent(), nullptr);
+  EXPECT_TRUE(pushedBack) << "the struck body plays its push-back";
 }
 
 }  // namespace
