@@ -294,7 +294,7 @@ void A_HitCollissions::PlayDropSound(float pitch, float volume) {
   audioSource->volume = 1;
   audioSource->pitch = pitch;
   if (!gravityCollissionSound.empty()) audioSource->PlayOneShot(gravityCollissionSound, volume);
-  Log::Debug(">>> Play Drop Sound");
+  Log::Info(">>> Play Drop Sound");
 }
 
 void A_HitCollissions::PlayHitDropSound(float volume) {
