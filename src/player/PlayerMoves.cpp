@@ -16,6 +16,7 @@
 #include "player/A_PlayerAnimations.h"
 #include "player/PlayerNeighbours.h"
 #include "player/ZK_PlayerControls.h"
+#include "player/ground/GroundSlopeDetection.h"
 #include "state/GameVocabulary.h"
 
 namespace game {
@@ -113,6 +114,11 @@ Routine ZK_PlayerControls::DelayPButtonDeActivate(float delay) {
 
 void ZK_PlayerControls::ApplySmallGravity() {
   if (!charController || isJumping || !isPlayerGrounded) return;
+  Vector3 below;
+  if (LooseBodyBelow(&below)) {
+    transform().setPosition(below + Vector3{0, 0.1f, 0});
+    return;
+  }
   moveCapsule({0, -movementTimeScale, 0});
 }
 
@@ -166,6 +172,14 @@ float ZK_PlayerControls::GetCharMoveSpeed() const {
 
 float ZK_PlayerControls::GetRawYSpeed() const {
   return charController ? std::fabs(charController->velocity().y) : 0;
+}
+
+bool ZK_PlayerControls::LooseBodyBelow(Vector3* point) const {
+  auto* sensor = GetComponent<GroundSlopeDetection>();
+  Vector3 p;
+  bool found = sensor && sensor->CheckActiveRigidBodyBellow(p);
+  if (found && point) *point = p;
+  return found;
 }
 
 // The camera guide answers this once the camera hub is on the player.

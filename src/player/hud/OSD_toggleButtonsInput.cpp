@@ -10,7 +10,7 @@
 #include "player/hud/ActionButtons.h"
 #include "player/hud/GamePadMarkers.h"
 #include "player/hud/MainCrosshair.h"
-#include "player/hud/NeighbourLinks.h"
+#include "player/PlayerNeighbours.h"
 #include "player/hud/OSD_toggleButtons.h"
 #include "state/GameDataScript.h"
 
@@ -40,6 +40,10 @@ void Show(const platform::Ref<TouchButton>& b, bool show, bool animate = true) {
 // Per-frame input step.
 void OSD_toggleButtons::Update() {
   CheckForGamepadUpdate();
+  // Closing the command terminal ends its typing pause, however it was
+  // closed (the console's timeout and the info readout clear the flag directly).
+  if (terminalWasOn_ && !isGameTerminalOn && pauseForTyping_) EnableKeyboardTypingAndPauseUserInput(false);
+  terminalWasOn_ = isGameTerminalOn;
   if (GameDataScript::isGamePaused) return;
 
   if (Input::GetButtonDown(fullMap_Button)) fullMapToggle();
@@ -89,7 +93,7 @@ void OSD_toggleButtons::Update() {
       if (!P3_Pressed) P3_Pressed = Input::GetButtonDown(k_space);
     }
     if (Input::GetButtonUp(cameraMoveButton) && cameraRecenterDoubleTap.CheckDoubleTap())
-      hudlink::Send(_camPPManager.get(), "RecenterCameraToFront");
+      neighbour::Call(_camPPManager.get(), "RecenterCameraToFront");
   }
 
   MainCrosshair* cross = mainCrosshair.get();
@@ -198,7 +202,7 @@ void OSD_toggleButtons::setLabels(const char* p1, const char* p2, const char* p3
 }
 
 bool OSD_toggleButtons::IsFullMapOn() const {
-  if (platform::Component* map = miniMapManager.get()) return hudlink::ReadBool(map, "isFullMapOn", false);
+  if (platform::Component* map = miniMapManager.get()) return neighbour::GetBool(map, "isFullMapOn", false);
   return fullMapOpen_;
 }
 
@@ -206,7 +210,7 @@ void OSD_toggleButtons::fullMapToggle() {
   if (IsFullMapOn()) {
     ShowCharacterVehiclesControl();
     Show(pauseTButton, true);
-    if (platform::Component* map = miniMapManager.get()) hudlink::Send(map, "ShowFullMap", false);
+    if (platform::Component* map = miniMapManager.get()) neighbour::Call(map, "ShowFullMap", false);
     fullMapOpen_ = false;
     // Input comes back 0.7 s (scaled) after the map closes.
     if (unpauseTween_) platform::Tween::Cancel(unpauseTween_);
@@ -222,7 +226,7 @@ void OSD_toggleButtons::fullMapToggle() {
   if (pauseUserInput) return;
   HideAllControls();
   Show(pauseTButton, false);
-  if (platform::Component* map = miniMapManager.get()) hudlink::Send(map, "ShowFullMap", true);
+  if (platform::Component* map = miniMapManager.get()) neighbour::Call(map, "ShowFullMap", true);
   fullMapOpen_ = true;
   if (isAiming) {
     SetToggle(aimTButton, false);
@@ -316,7 +320,7 @@ void OSD_toggleButtons::GamePadOtherControls() {
       platform::Tween::Scale(objectMarkerLeftTButton->gameObject(), Vector3{1.2f, 1.2f, 1.2f}, 0.13f);
     if (Input::GetButtonDown(gp_shoulderR) && objectMarkerRightTButton)
       platform::Tween::Scale(objectMarkerRightTButton->gameObject(), Vector3{1.2f, 1.2f, 1.2f}, 0.13f);
-    if (Input::GetButtonDown(cameraMoveButton)) hudlink::Send(_camPPManager.get(), "RecenterCameraToFront");
+    if (Input::GetButtonDown(cameraMoveButton)) neighbour::Call(_camPPManager.get(), "RecenterCameraToFront");
   }
 }
 
@@ -400,7 +404,7 @@ bool OSD_toggleButtons::GetHiddenConsolePress() const {
 
 void OSD_toggleButtons::CancelRecenterCamera() {
   cameraRecenterDoubleTap.Reset();
-  hudlink::Send(_camPPManager.get(), "CancelRecenterCamera");
+  neighbour::Call(_camPPManager.get(), "CancelRecenterCamera");
 }
 
 void OSD_toggleButtons::ToggleAiming(bool toggle) {
