@@ -612,4 +612,9 @@ void LimbsPartManager::Fields(FieldVisitor& v) {
   v("isInitialized", isInitialized);
 }
 
+void LimbsPartManager::RuntimeState(FieldVisitor& v) const {
+  std::string worn = LimbListText(partIDs_inUse);
+  v("partIDs_inUse", worn);
+}
+
 }  // namespace game

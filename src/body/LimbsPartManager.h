@@ -83,6 +83,7 @@ class LimbsPartManager : public platform::Component {
   void HideCurrentLimbs(float duration);
   void SetAsInitalized(float delay);
   void Fields(platform::FieldVisitor& v) override;
+  void RuntimeState(platform::FieldVisitor& v) const override;  // the part IDs worn
   static void Register(platform::TypeBuilder<LimbsPartManager>& t);
 
   platform::Routine LoadInitialDataDelay(float seconds);

@@ -1,6 +1,15 @@
 // Object identity strings read across the game by substring; the rigid body a
-// dropped object gets back, and the windows in which it ignores player or robots.
+// dropped object gets back and loses again at rest, and the windows in which it
+// ignores player or robots.
 #include "interaction/ObjectTypeScript.h"
+
+#include <cmath>
+
+#include "body/A_HitCollissions.h"
+#include "interaction/CarriedColliderLayers.h"
+#include "interaction/ObjectSaveState.h"
+#include "interaction/Outline.h"
+#include "platform/core/Time.h"
 
 #include "platform/core/Fields.h"
 #include "platform/core/Transform.h"
@@ -44,6 +53,63 @@ void ObjectTypeScript::Awake() {
     origParentLocalPos = parent->localPosition();
     origParentLocalRot = parent->localRotation();
   }
+}
+
+void ObjectTypeScript::OnEnable() { updateTimer = 0; }
+
+void ObjectTypeScript::Start() {
+  if (isDummy()) return;
+  if (GetComponent<Outline>()) remoteOutline = &gameObject();
+  StartRoutine(InitializeHold(2));
+}
+
+Routine ObjectTypeScript::InitializeHold(float seconds) {
+  isInitializing = true;
+  co_await WaitRealtime(seconds);
+  isInitializing = false;
+}
+
+void ObjectTypeScript::LateUpdate() { RestCheck(Time::deltaTime()); }
+
+namespace {
+bool inTransporter(const Transform& t) {
+  const Transform* parent = t.parent();
+  return parent && parent->gameObject().name().find("VehicleObjectTransporter") != std::string::npos;
+}
+}  // namespace
+
+void ObjectTypeScript::RestCheck(float dt) {
+  if (isDummy() || isNonRigidBody || isInitializing) return;
+  updateTimer += dt;
+  if (updateTimer < 1) return;
+  updateTimer = 0;
+  auto* rb = GetComponent<Rigidbody>();
+  if (inTransporter(transform())) {
+    // Riding in a vehicle's bed: follow the vehicle's kinematic state instead of resting.
+    if (rb) {
+      auto* vehicle = transform().root().gameObject().GetComponent<Rigidbody>();
+      rb->setIsKinematic(vehicle && vehicle->isKinematic());
+      rb->setUseGravity(true);
+    }
+    if (ignoreLayerUntilKinematic) ResetIgnorePlayer();
+    return;
+  }
+  if (!rb || rb->isKinematic() || rb->velocity().magnitude() >= 0.4f) return;
+  rb->setIsKinematic(true);
+  Destroy(rb);
+  if (auto* c = GetComponent<Collider>()) {
+    c->setEnabled(false);
+    StartRoutine(ResetColliderForObjectDetection(1));
+  }
+  objsToWakeUp.clear();
+  SaveTransform();
+  if (ignoreLayerUntilKinematic) ResetIgnorePlayer();
+}
+
+// Switching the collider off and on lets the triggers around see the resting object anew.
+Routine ObjectTypeScript::ResetColliderForObjectDetection(float seconds) {
+  co_await WaitRealtime(seconds);
+  if (auto* c = GetComponent<Collider>()) c->setEnabled(true);
 }
 
 void ObjectTypeScript::DestroyRigidBody() {
@@ -103,6 +169,7 @@ Routine ObjectTypeScript::IgnorePlayerUntilKinematicRoutine(float seconds) {
   if (!rb || rb->isKinematic()) co_return;
   rb->setIsKinematic(true);
   ResetIgnorePlayer();
+  SaveTransform();
 }
 
 void ObjectTypeScript::IgnoreAILayer(float duration) {
@@ -131,6 +198,71 @@ Routine ObjectTypeScript::WakeUpCollidingBodiesRoutine(float seconds) {
   co_await Wait(seconds);
   wakeUpOtherRBody = false;
   objsToWakeUp.clear();
+}
+
+void ObjectTypeScript::WakeUpNearObjects(float radius) {
+  wakeRadius = radius;
+  wakeUpOtherRBody = true;
+  auto* sphere = gameObject().AddComponent<SphereCollider>();
+  sphere->setRadius(radius);
+  sphere->setIsTrigger(true);
+  wakeSphere_ = sphere;
+  StartRoutine(WakeUpNearObjectsRoutine(1));
+}
+
+Routine ObjectTypeScript::WakeUpNearObjectsRoutine(float seconds) {
+  co_await Wait(seconds);
+  if (wakeSphere_) Destroy(wakeSphere_.get());
+  wakeUpOtherRBody = false;
+  objsToWakeUp.clear();
+}
+
+void ObjectTypeScript::ChangeAllCollidersLayer(int layer) {
+  carriedlayers::Change(transform(), layer, collidersTransform, collidersOrigLayer);
+}
+
+void ObjectTypeScript::RestoreAllCollidersLayer() { carriedlayers::Restore(collidersTransform, collidersOrigLayer); }
+
+void ObjectTypeScript::ChangeToIgnorePlayerThenToOriginalLayer(float duration) {
+  if (collidersTransform.empty()) return;
+  for (auto& ref : collidersTransform)
+    if (Transform* t = ref.get()) t->gameObject().setLayer(layer::IgnorePlayer);
+  StartRoutine(RestoreCollidersLayerRoutine(duration));
+}
+
+Routine ObjectTypeScript::RestoreCollidersLayerRoutine(float seconds) {
+  co_await WaitRealtime(seconds);
+  RestoreAllCollidersLayer();
+}
+
+void ObjectTypeScript::FreezeRotation(float duration) {
+  if (auto* rb = GetComponent<Rigidbody>()) rb->setConstraints(rb->constraints() | platform::RigidbodyConstraints::FreezeRotation);
+  StartRoutine(UnfreezeRotationRoutine(duration));
+}
+
+Routine ObjectTypeScript::UnfreezeRotationRoutine(float seconds) {
+  co_await WaitRealtime(seconds);
+  if (auto* rb = GetComponent<Rigidbody>()) rb->setConstraints(rb->constraints() & ~platform::RigidbodyConstraints::FreezeRotation);
+  updateTimer = 0;
+}
+
+void ObjectTypeScript::EnableRigidBody(bool enable) {
+  if (auto* rb = GetComponent<Rigidbody>()) rb->setUseGravity(enable);
+}
+
+void ObjectTypeScript::SaveTransform() {
+  if (auto* save = GetComponent<ObjectSaveState>()) save->SaveTransform();
+}
+
+Transform* ObjectTypeScript::GetRootObjFromAhit() const {
+  auto* hit = GetComponent<A_HitCollissions>();
+  return hit ? hit->GetRootBodyObject() : nullptr;
+}
+
+bool ObjectTypeScript::IsUpsideDown() const {
+  float z = transform().eulerAngles().z;
+  if (z > 180) z -= 360;
+  return std::fabs(z) > 60;
 }
 
 bool ObjectTypeScript::wakeUp(Collider& other) {

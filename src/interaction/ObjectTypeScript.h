@@ -1,6 +1,9 @@
 // ObjectTypeScript: the four strings by which the game recognises an object the
 // player can see, pick up or use (id, type tokens, display name, description),
-// and the rigid body and layer handling of a loose object that is let go.
+// and the rigid body and layer handling of a loose object: it keeps a rigid body
+// only while it moves (a check every second drops it at rest), ignores the
+// player or the robots for a while, and records its collider layers while
+// carried.
 #pragma once
 #include <string>
 #include <vector>
@@ -11,6 +14,7 @@
 #include "state/GameVocabulary.h"
 
 namespace platform {
+class Collider;
 class Rigidbody;
 }
 
@@ -25,7 +29,8 @@ class ObjectTypeScript : public platform::Component {
   std::string objectName = "P-Cutter, LN-030P";
   std::string description = "Plasma Edge Knife";
   platform::Ref<platform::Transform> uiMarkerOrigin;
-  // The object whose outline is shown for this one (the damage fill goes there).
+  // The object whose Outline is switched on while this one is selected (the
+  // damage fill goes there too); the object itself when it has an Outline.
   platform::Ref<platform::GameObject> remoteOutline;
   std::vector<platform::Ref<ObjectTypeScript>> subActions;
 
@@ -37,10 +42,15 @@ class ObjectTypeScript : public platform::Component {
   platform::Vector3 origLocalPos, origParentLocalPos;
   platform::Quaternion origLocalRot, origParentLocalRot;
   float updateTimer = 0;
+  bool isInitializing = true;  // the 2 s start hold keeps a new object out of the rest check
   bool ignoreLayerUntilKinematic = false;
+  // Objects whose layer a carry changed, and the layers they had, in order.
+  std::vector<platform::Ref<platform::Transform>> collidersTransform;
+  std::vector<int> collidersOrigLayer;
   // The wake window: loose objects that touch this one get their rigid body back, once each.
   bool wakeUpOtherRBody = false;
   std::vector<platform::Ref<ObjectTypeScript>> objsToWakeUp;
+  float wakeRadius = 0.5f;
 
   bool isDummy() const { return objectID == "Dummy"; }
 
@@ -60,8 +70,31 @@ class ObjectTypeScript : public platform::Component {
   void EnableCollider(bool enable);
   // Opens the wake window for `duration` seconds of game time.
   void WakeUpCollidingBodies(float duration);
+  // A 1 s wake window with a trigger sphere of `radius` around the object.
+  void WakeUpNearObjects(float radius);
+  void RestoreLayerAll() { ChangeLayerAll(objectLayer); }
+  // Records each enabled collider's object with its layer (appending), then moves it.
+  void ChangeAllCollidersLayer(int layer);
+  void RestoreAllCollidersLayer();
+  void ChangeToIgnorePlayerThenToOriginalLayer(float duration);
+  void FreezeRotation(float duration);
+  void EnableRigidBody(bool enable);
+  void ResetTimers(float counter) { updateTimer = counter; }
+  void SaveTransform();
+  platform::Transform* GetRootObjFromAhit() const;
+  // The roll of the world rotation beyond 60 degrees either way.
+  bool IsUpsideDown() const;
+  platform::Vector3 GetOrigPos() const { return origLocalPos; }
+  platform::Quaternion GetOrigRot() const { return origLocalRot; }
+  platform::Vector3 GetOrigParentPos() const { return origParentLocalPos; }
+  platform::Quaternion GetOrigParentRot() const { return origParentLocalRot; }
+  // The once-a-second rest check (after each frame's updates).
+  void RestCheck(float dt);
 
   void Awake() override;
+  void OnEnable() override;
+  void Start() override;
+  void LateUpdate() override;
   void OnCollisionEnter(const platform::Collision& collision) override;
   void OnTriggerEnter(platform::Collider& other) override;
   void Fields(platform::FieldVisitor& v) override;
@@ -71,8 +104,14 @@ class ObjectTypeScript : public platform::Component {
   platform::Routine IgnoreAILayerRoutine(float seconds);
   platform::Routine IgnorePlayerUntilKinematicRoutine(float seconds);
   platform::Routine WakeUpCollidingBodiesRoutine(float seconds);
+  platform::Routine InitializeHold(float seconds);
+  platform::Routine ResetColliderForObjectDetection(float seconds);
+  platform::Routine WakeUpNearObjectsRoutine(float seconds);
+  platform::Routine RestoreCollidersLayerRoutine(float seconds);
+  platform::Routine UnfreezeRotationRoutine(float seconds);
 
  private:
+  platform::Ref<platform::Collider> wakeSphere_;
   // A loose object (no parent) touching this one during the wake window; true when woken now.
   bool wakeUp(platform::Collider& other);
 };

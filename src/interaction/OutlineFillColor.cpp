@@ -6,6 +6,7 @@
 #include "platform/core/World.h"
 #include "platform/render/Material.h"
 #include "platform/render/Renderer.h"
+#include "weapons/WeaponType.h"
 
 namespace game {
 
@@ -14,17 +15,6 @@ using namespace platform;
 HC_REGISTER_COMPONENT(OutlineFillColor)
 
 namespace {
-float zTestOf(OutlineFillColor::Mode m) {
-  switch (m) {
-    case OutlineFillColor::Mode::OutlineAll:
-    case OutlineFillColor::Mode::OutlineAndSilhouette: return 8;
-    case OutlineFillColor::Mode::OutlineVisible: return 4;
-    case OutlineFillColor::Mode::OutlineHidden:
-    case OutlineFillColor::Mode::SilhouetteOnly: return 5;
-  }
-  return 4;
-}
-
 Material* sharedFill() {
   static Ref<Material> cached;  // found once, like every user of the collection
   if (!cached)
@@ -50,8 +40,7 @@ void OutlineFillColor::OnEnable() {
     Renderer* r = ref.get();
     if (!r) continue;
     // Weapons held within the model keep their own look.
-    if (&r->gameObject() != &gameObject() && r->gameObject().name().find("W_") != std::string::npos)
-      continue;
+    if (&r->gameObject() != &gameObject() && r->gameObject().GetComponent<WeaponType>()) continue;
     r->AddMaterial(material_.get());
   }
   defaultAlpha_ = fillColor_.a;
@@ -60,9 +49,8 @@ void OutlineFillColor::OnEnable() {
 
 void OutlineFillColor::OnDisable() {
   for (auto& ref : renderers_) {
-    Renderer* r = ref.get();
-    if (!r) break;
-    r->RemoveMaterial(material_.get());
+    // A renderer destroyed meanwhile (a limb cut off) is skipped; the rest still lose the fill.
+    if (Renderer* r = ref.get()) r->RemoveMaterial(material_.get());
   }
 }
 
@@ -80,7 +68,7 @@ void OutlineFillColor::SetSilhouetteMode() {
 void OutlineFillColor::UpdateMaterialProperties() {
   if (!material_) return;
   material_->SetColor("_OutlineColor", fillColor_);
-  material_->SetFloat("_ZTest", zTestOf(outlineMode));
+  material_->SetFloat("_ZTest", FillZTest(outlineMode));
 }
 
 void OutlineFillColor::Update() {

@@ -3,6 +3,7 @@
 #pragma once
 #include <memory>
 #include <vector>
+#include "interaction/OutlineMode.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 #include "platform/math/Color.h"
@@ -16,7 +17,7 @@ namespace game {
 
 class OutlineFillColor : public platform::Component {
   HC_COMPONENT(OutlineFillColor, platform::Component)
-  enum class Mode { OutlineAll = 0, OutlineVisible, OutlineHidden, OutlineAndSilhouette, SilhouetteOnly };
+  using Mode = OutlineMode;
 
   float fadeCycleMultiplier = 0.003f;
   Mode outlineMode = Mode::OutlineVisible;

@@ -16,6 +16,7 @@
 #include "player/A_PlayerAnimations.h"
 #include "player/PlayerNeighbours.h"
 #include "player/ZK_PlayerControls.h"
+#include "player/ground/GroundSlopeDetection.h"
 #include "state/GameVocabulary.h"
 #include "world/camera/CamGuideControl.h"
 #include "world/camera/CameraPPManager.h"
@@ -115,6 +116,11 @@ Routine ZK_PlayerControls::DelayPButtonDeActivate(float delay) {
 
 void ZK_PlayerControls::ApplySmallGravity() {
   if (!charController || isJumping || !isPlayerGrounded) return;
+  Vector3 below;
+  if (LooseBodyBelow(&below)) {
+    transform().setPosition(below + Vector3{0, 0.1f, 0});
+    return;
+  }
   moveCapsule({0, -movementTimeScale, 0});
 }
 
@@ -168,6 +174,14 @@ float ZK_PlayerControls::GetCharMoveSpeed() const {
 
 float ZK_PlayerControls::GetRawYSpeed() const {
   return charController ? std::fabs(charController->velocity().y) : 0;
+}
+
+bool ZK_PlayerControls::LooseBodyBelow(Vector3* point) const {
+  auto* sensor = GetComponent<GroundSlopeDetection>();
+  Vector3 p;
+  bool found = sensor && sensor->CheckActiveRigidBodyBellow(p);
+  if (found && point) *point = p;
+  return found;
 }
 
 // The camera guide answers; without a hub the torso never reads as grounded.

@@ -1,7 +1,6 @@
 #include "player/PlayerNeighbours.h"
 
-#include <cstring>
-#include <string>
+#include <type_traits>
 
 #include "body/AbilityManager.h"
 #include "body/HumanoidDamageSys.h"
@@ -16,11 +15,12 @@ using namespace platform;
 
 namespace {
 
-// Visits a component's fields and touches the one named, when its type matches.
+// Visits a component's fields and touches the first one of that name whose
+// type matches: reads it, writes it, or both. T = Object* reads a reference.
 template <class T>
 class OneField : public FieldVisitor {
  public:
-  OneField(const char* name, T* read, const T* write) : name_(name), read_(read), write_(write) {}
+  OneField(const std::string& name, T* read, const T* write) : name_(name), read_(read), write_(write) {}
   bool found = false;
 
   void visit(const char* n, bool& v) override { touch(n, v); }
@@ -31,7 +31,13 @@ class OneField : public FieldVisitor {
   void visit(const char*, Vector3&) override {}
   void visit(const char*, Quaternion&) override {}
   void visit(const char*, Color&) override {}
-  void visitRef(const char*, RefSlot&) override {}
+  void visitRef(const char* n, RefSlot& slot) override {
+    if constexpr (std::is_same_v<T, Object*>) {
+      if (found || name_ != n || !slot.get) return;
+      found = true;
+      if (read_) *read_ = slot.get();
+    }
+  }
   void visitList(const char*, ListSlot&) override {}
   void visitStruct(const char*, const std::function<void(FieldVisitor&)>&) override {}
 
@@ -39,44 +45,46 @@ class OneField : public FieldVisitor {
   template <class U>
   void touch(const char* n, U& v) {
     if constexpr (std::is_same_v<U, T>) {
-      if (found || std::strcmp(n, name_) != 0) return;
+      if (found || name_ != n) return;
       found = true;
       if (read_) *read_ = v;
       if (write_) v = *write_;
     }
   }
-  const char* name_;
+  const std::string name_;
   T* read_;
   const T* write_;
 };
 
 template <class T>
-T read(const GameObject& go, const char* typeName, const char* field, T fallback) {
-  Component* c = Find(go, typeName);
+T read(Component* c, const std::string& field, T fallback) {
   if (!c) return fallback;
   T value = fallback;
   OneField<T> v(field, &value, nullptr);
   c->Fields(v);
+  if (!v.found) c->RuntimeState(v);
   return v.found ? value : fallback;
 }
 
 }  // namespace
 
-Component* Find(const GameObject& go, const char* typeName) {
+Component* Find(const GameObject& go, const std::string& typeName) {
   const TypeInfo* type = TypeRegistry::Find(typeName);
   return type ? go.GetComponent(*type) : nullptr;
 }
 
+Component* Find(const GameObject* go, const std::string& typeName) { return go ? Find(*go, typeName) : nullptr; }
+
 bool GetBool(const GameObject& go, const char* typeName, const char* field, bool fallback) {
-  return read<bool>(go, typeName, field, fallback);
+  return read<bool>(Find(go, typeName), field, fallback);
 }
 
 float GetFloat(const GameObject& go, const char* typeName, const char* field, float fallback) {
-  return read<float>(go, typeName, field, fallback);
+  return read<float>(Find(go, typeName), field, fallback);
 }
 
 std::string GetString(const GameObject& go, const char* typeName, const char* field, const std::string& fallback) {
-  return read<std::string>(go, typeName, field, fallback);
+  return read<std::string>(Find(go, typeName), field, fallback);
 }
 
 bool SetBool(const GameObject& go, const char* typeName, const char* field, bool value) {
@@ -87,12 +95,32 @@ bool SetBool(const GameObject& go, const char* typeName, const char* field, bool
   return v.found;
 }
 
-int Call(GameObject& go, const char* handler, const Value& arg) {
+bool GetBool(Component* component, const std::string& field, bool fallback) {
+  return read<bool>(component, field, fallback);
+}
+
+GameObject* GetObject(Component* component, const std::string& field) {
+  Object* object = read<Object*>(component, field, nullptr);
+  if (auto* go = dynamic_cast<GameObject*>(object)) return go;
+  auto* c = dynamic_cast<Component*>(object);
+  return c ? &c->gameObject() : nullptr;
+}
+
+int Call(GameObject& go, const std::string& handler, const Value& arg) {
   return go.SendMessage(handler, arg, SendMessageOptions::DontRequireReceiver);
 }
 
-}  // namespace game::neighbour
+int Call(GameObject* go, const std::string& handler, const Value& arg) { return go ? Call(*go, handler, arg) : 0; }
 
+int Call(Component* component, const std::string& handler, const Value& arg) {
+  return component ? Call(component->gameObject(), handler, arg) : 0;
+}
+
+void SetActive(GameObject* go, bool active) {
+  if (go) go->SetActive(active);
+}
+
+}  // namespace game::neighbour
 
 namespace game {
 const ComboAbilities* PlayerCombos(const platform::GameObject& player) {

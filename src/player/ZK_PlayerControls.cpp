@@ -106,6 +106,8 @@ void ZK_PlayerControls::RuntimeState(FieldVisitor& v) const {
   copy("bypassDirectionalSpeed", bypassDirectionalSpeed);
   copy("movementTimeScale", movementTimeScale);
   copy("crawlTimer", crawlTimer);
+  copy("isSliding", isSliding);
+  copy("floorSurfaceType", floorSurfaceType);
   copy("isHeadViewClear", isHeadViewClear);
   copy("isAttacking", isAttacking);
   copy("isWeaponFiring", isWeaponFiring);
@@ -310,7 +312,7 @@ void ZK_PlayerControls::BodyMovement(float dt) {
   // Crouched fire holds the robot still, gravity included.
   if (isAiming && isAttacking && isCrouching && isPlayerGrounded) return;
   movementValue = targetDirection.normalized() * (moveSpeed * dt);
-  if (isPlayerGrounded) gravityAcceleration = 1;
+  if (isPlayerGrounded) gravityAcceleration = LooseBodyBelow() ? 0.01f : 1;
   else gravityAcceleration += (7 - gravityAcceleration) * std::clamp(dt * 0.3f, 0.f, 1.f);
   movementValue.y -= jumpValue * dt * gravityAcceleration;
   if (heavy || isCarryObject) {

@@ -167,6 +167,8 @@ class ZK_PlayerControls : public platform::Component {
   float GetRawYSpeed() const;
   float GetMoveSpeed() const { return moveSpeed; }
   bool IsTorsoGrounded() const;
+  // A loose, awake rigid body just below the feet (the ground sensor's test).
+  bool LooseBodyBelow(platform::Vector3* point = nullptr) const;
   bool IsPauseCharacterMove() const { return pauseCharacterControllerMove; }
   platform::Vector3 GetMovementValue() const { return movementValue; }
   void ResetMovementValue() { movementValue = {}; }

@@ -175,7 +175,10 @@ bool GameDataScript::GetObjLife(const std::string& id, int& lifeValue) {
   std::string text = playerData.GetString("OBJLIFE-" + id);
   lifeValue = 0;
   if (text.empty()) return false;
-  lifeValue = parseIntOr(text, 0);
+  // A value that is no number is no entry: read as 0 it would destroy the object.
+  int parsed = 0;
+  if (!base::TryParseInt(text, parsed)) return false;
+  lifeValue = parsed;
   return true;
 }
 

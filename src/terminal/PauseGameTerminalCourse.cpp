@@ -51,6 +51,9 @@ void PauseGameTerminal::OnApplicationFocus(bool focused) {
 
 void PauseGameTerminal::Update() {
   if (GameDataScript::isDeletingAllData) return;
+  // The open command console takes the keyboard: its Escape closes it and a typed
+  // "p" is a letter, neither is the pause key.
+  if (screenButtons && screenButtons->isGameTerminalOn) return;
   bool buttonShown = !pauseTButton || (pauseTButton->isActiveAndEnabled() && pauseTButton->isVisible());
   if (platform::Input::GetButtonDown("PauseGame") && platform::Time::timeScale() == 1.0f && buttonShown) {
     if (!readyToPause) return;

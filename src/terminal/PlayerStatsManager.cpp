@@ -1,15 +1,20 @@
 #include "terminal/PlayerStatsManager.h"
 
+#include <vector>
+
 #include "body/A_HitCollissions.h"
 #include "body/HumanoidDamageSys.h"
 #include "body/LimbDropsManager.h"
 #include "body/LimbsCollection.h"
+#include "body/LifeSys.h"
 #include "body/LimbsPartManager.h"
+#include "interaction/DoorAnimatedSlide.h"
 #include "platform/core/Fields.h"
 #include "platform/core/World.h"
 #include "platform/physics/Collider.h"
 #include "platform/tween/Tween.h"
 #include "player/PlayerNeighbours.h"
+#include "player/hud/HardControls.h"
 #include "player/hud/OSD_toggleButtons.h"
 #include "player/weapons/PlayerInventory.h"
 #include "player/weapons/PlayerWeapons.h"
@@ -38,6 +43,9 @@ PlayerStatsManager* PlayerStatsManager::Instance() { return instanceRef().get();
 void PlayerStatsManager::Fields(platform::FieldVisitor& v) {
   v("miniTerminal", miniTerminal);
   v("playerBody", playerBody);
+  v("sprintValue", sprintValue);
+  v("sprintValueMax", sprintValueMax);
+  v("overheatingEffect", overheatingEffect);
 }
 
 void PlayerStatsManager::Awake() { instanceRef() = this; }
@@ -46,15 +54,67 @@ void PlayerStatsManager::OnDestroy() {
   if (instanceRef().get() == this) instanceRef().reset();
 }
 
+namespace {
+OSD_toggleButtons* hud() {
+  platform::GameObject* o = OSD_toggleButtons::thisObject.get();
+  return o ? o->GetComponent<OSD_toggleButtons>() : nullptr;
+}
+
+const LifeSys* playerLife(const PlayerStatsManager& m) {
+  const platform::GameObject& body = m.playerBody ? *m.playerBody : m.gameObject();
+  return body.GetComponent<LifeSys>();
+}
+}  // namespace
+
 void PlayerStatsManager::ConsoleText(std::string_view text) {
   PlayerStatsManager* m = Instance();
-  if (!m || !m->miniTerminal || !m->miniTerminal->IsShowing()) return;
+  if (!m) return;
+  OSD_toggleButtons* osd = hud();
+  if (osd && osd->MiniTerminal()) {
+    if (!osd->IsMiniTerminalOn()) return;
+    std::string line = osd->GetMiniTerminalText().ends_with('\n') ? "" : "\n";
+    line += text;
+    line += "\n>>> ";
+    osd->AppendMiniTerminalDisplay(line, true);
+    return;
+  }
+  if (!m->miniTerminal || !m->miniTerminal->IsShowing()) return;
   std::string& shown = m->miniTerminal->text;
   std::string line = shown.ends_with('\n') ? "" : "\n";
   line += text;
   line += "\n>>> ";
   shown += line;
   ConsoleEcho::Write("mini", line);
+}
+
+void PlayerStatsManager::Update() {
+  LimbInfoButtonUpdate();
+  SprintMechanicUpdate();
+}
+
+void PlayerStatsManager::LateUpdate() {
+  const LifeSys* life = playerLife(*this);
+  if (consoleHold || (life && (life->isDead || life->isRagdollPose))) return;
+  HardControls* keys = HardControls::Find();
+  if (!keys) return;
+  std::string command = keys->GameTerminalUpdate();
+  // What a command does is the console's; it answers to this handler.
+  if (!command.empty()) neighbour::Call(gameObject(), "ProcessTerminalCommand", command);
+}
+
+void PlayerStatsManager::LimbInfoButtonUpdate() {
+  OSD_toggleButtons* osd = hud();
+  HumanoidDamageSys* body = playerBody ? playerBody->GetComponent<HumanoidDamageSys>() : nullptr;
+  if (!osd || !body) return;
+  for (int slot = 0; slot < 6; ++slot) {
+    if (!osd->IsLimbDetachButton(slot)) continue;
+    // The torso's request takes every other limb and keeps the torso.
+    for (int limb : slot == 1 ? std::vector<int>{0, 2, 3, 4, 5} : std::vector<int>{slot}) {
+      body->DropLimbIndex(limb, false);
+      osd->HideLimbStatusText(limb);
+    }
+    return;
+  }
 }
 
 void PlayerStatsManager::ConsoleText(std::string_view text, float delay) {
@@ -111,19 +171,33 @@ void PlayerStatsManager::MainSaveGame(bool inCombatCheck) {
   if (m) {
     platform::GameObject& body = m->playerBody ? *m->playerBody : m->gameObject();
     if (auto* limbs = body.GetComponent<LimbsPartManager>()) limbs->SavePlayerLimbsData();
-    if (auto* weapons = body.GetComponent<PlayerWeapons>()) weapons->SaveCarryWeapons();
-    if (auto* inventory = body.GetComponent<PlayerInventory>()) inventory->SaveAllInventory();
-    GameDataScript::SavePlayerTransform(m->transform());
   }
+  // The carried weapons and ammunition: of the stats manager's body, or else of the player.
+  platform::GameObject* carrier =
+      m ? (m->playerBody ? m->playerBody.get() : &m->gameObject()) : platform::GameObject::Find(kMainPlayerName);
+  if (carrier) {
+    if (auto* weapons = carrier->GetComponent<PlayerWeapons>()) weapons->SaveCarryWeapons();
+    if (auto* inventory = carrier->GetComponent<PlayerInventory>()) inventory->SaveAllInventory();
+  }
+  if (m) GameDataScript::SavePlayerTransform(m->transform());
   if (WeaponsCollection* weapons = WeaponsCollection::collection)
     if (auto* drops = weapons->GetComponent<WeaponDropsManager>()) drops->SaveWeaponDrops();
   if (LimbsCollection* catalogue = LimbsCollection::collection.get())
     if (auto* limbDrops = catalogue->GetComponent<LimbDropsManager>()) limbDrops->SaveLimbDrops();
+  if (DoorsStateSave* doors = DoorsStateSave::instance.get()) doors->SaveStates();
   if (m) {
     m->SaveDataCommit(showStatus);
     return;
   }
-  // No stats manager in the scene to carry the broadcast second: commit what the savers wrote.
+  // No stats manager in the scene: the broadcast second runs on its own, so the
+  // world's save components still write before the commit.
+  platform::StartOwnerlessRoutine(SaveBroadcastRoutine(1.0f));
+}
+
+platform::Routine PlayerStatsManager::SaveBroadcastRoutine(float delay) {
+  GameDataScript::isSaving = true;
+  co_await platform::WaitRealtime(delay);
+  GameDataScript::isSaving = false;
   GameDataScript::SavePlayerDataCommit();
 }
 

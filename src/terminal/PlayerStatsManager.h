@@ -1,12 +1,15 @@
 // The HUD mini terminal's sinks: a message line followed by the ">>> " prompt,
 // at once or after a delay of game time. Messages while the mini terminal is
-// hidden are lost.
+// hidden are lost. Once per frame, after the frame's updates, it reads the
+// HUD keyboard and hands a typed command on, and acts on a limb button's
+// detach request.
 #pragma once
 #include <array>
 #include <string>
 #include <string_view>
 
 #include "platform/core/Component.h"
+#include "platform/fx/ParticleEmitter.h"
 #include "terminal/TextLabel.h"
 
 namespace game {
@@ -14,7 +17,10 @@ namespace game {
 class PlayerStatsManager : public platform::Component {
   HC_COMPONENT(PlayerStatsManager, platform::Component)
  public:
+  // Without a HUD mini terminal in the scene, messages go to this label.
   platform::Ref<TextLabel> miniTerminal;
+  // Set while a reboot runs: the keyboard is not read at all.
+  bool consoleHold = false;
   // The player's body, whose limb lives the HUD shows.
   platform::Ref<platform::GameObject> playerBody;
 
@@ -44,11 +50,30 @@ class PlayerStatsManager : public platform::Component {
   // time, then hides it; hidden at once for an absent, spent or full limb.
   static void ShowLimbLifeRestoreText(int limbIndex, int restoreValue, float duration);
 
+  // The sprint meter: a granted sprint drains a unit each real second, a
+  // refused one refills; at 0 the meter overheats and refuses sprint until
+  // it is full again. The boost bar shows it.
+  int sprintValue = 10;
+  int sprintValueMax = 10;
+  float sprintUpdateTimer = 0;
+  bool boostOverheatCooldown = false;
+  platform::Ref<platform::ParticleEmitter> overheatingEffect;
+  void SprintMechanicUpdate();
+  void ShowOverheatingEffect(bool show);
+
+  // A limb button's detach request drops that limb (the torso's: every limb
+  // but the torso); slots are asked in order and the first one acts.
+  void LimbInfoButtonUpdate();
+
   void Awake() override;
+  void Update() override;
+  void LateUpdate() override;
   void OnDestroy() override;
   void Fields(platform::FieldVisitor& v) override;
   static void Register(platform::TypeBuilder<PlayerStatsManager>& t);
   platform::Routine SaveDataCommitRoutine(float delay);
+  // The save broadcast and commit when the scene has no stats manager to carry them.
+  static platform::Routine SaveBroadcastRoutine(float delay);
 
  private:
   platform::Routine CommitRoutine(float delay, bool showStatus);

@@ -110,6 +110,7 @@ TEST(ObjectTypeScriptDropTest, IgnoringThePlayerUntilStoppedLastsThreeGameSecond
   go.AddComponent<BoxCollider>();
   auto* rb = go.AddComponent<Rigidbody>();
   rb->setUseGravity(false);
+  rb->setVelocity(Vector3{1, 0, 0});  // still sliding, so the rest check keeps its body
   auto* info = go.AddComponent<ObjectTypeScript>();
   info->IgnorePlayerLayerUntilKinematic();
   EXPECT_TRUE(info->ignoreLayerUntilKinematic);
@@ -123,6 +124,154 @@ TEST(ObjectTypeScriptDropTest, IgnoringThePlayerUntilStoppedLastsThreeGameSecond
   EXPECT_EQ(go.layer(), 16);
   EXPECT_EQ(child.layer(), 16);
   EXPECT_FALSE(info->ignoreLayerUntilKinematic);
+  Time::setTimeScale(1);
+}
+
+}  // namespace
+
+namespace {
+
+using namespace platform;
+using game::ObjectTypeScript;
+
+class ObjectRestTest : public testsupport::GameTest {
+ protected:
+  // A loose object past its start hold, moving at `speed` without gravity.
+  ObjectTypeScript& Moving(float speed) {
+    GameObject& go = engine.CreateObject("Prop");
+    go.setLayer(16);
+    go.AddComponent<BoxCollider>();
+    auto* rb = go.AddComponent<Rigidbody>();
+    rb->setUseGravity(false);
+    rb->setVelocity(Vector3{speed, 0, 0});
+    auto* o = go.AddComponent<ObjectTypeScript>();
+    o->isInitializing = false;
+    return *o;
+  }
+  Engine engine;
+};
+
+TEST_F(ObjectRestTest, TheOnceASecondCheckDropsTheRigidBodyOnlyBelowTheRestSpeed) {
+  struct Case {
+    float speed;
+    bool rests;
+  } cases[] = {{0.39f, true}, {0.4f, false}, {2, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.speed);
+    ObjectTypeScript& o = Moving(c.speed);
+    o.RestCheck(0.6f);
+    EXPECT_NE(o.GetComponent<Rigidbody>(), nullptr) << "no check before a whole second";
+    o.RestCheck(0.5f);
+    EXPECT_EQ(o.updateTimer, 0);
+    engine.Frame();  // the destruction is deferred to the frame's end
+    EXPECT_EQ(o.GetComponent<Rigidbody>() == nullptr, c.rests);
+    EXPECT_EQ(o.GetComponent<Collider>()->enabled(), !c.rests) << "off for a second, so triggers see it anew";
+  }
+}
+
+TEST_F(ObjectRestTest, ObjectsWithoutABodyAtCreationDummiesAndTheStartHoldNeverRest) {
+  ObjectTypeScript& held = Moving(0);
+  held.isInitializing = true;
+  held.RestCheck(5);
+  EXPECT_EQ(held.updateTimer, 0);
+
+  ObjectTypeScript& dummy = Moving(0);
+  dummy.objectID = "Dummy";
+  dummy.RestCheck(5);
+  EXPECT_EQ(dummy.updateTimer, 0);
+
+  GameObject& go = engine.CreateObject("Bare");
+  auto* bare = go.AddComponent<ObjectTypeScript>();
+  bare->isInitializing = false;
+  bare->RestoreRigidBody(false)->setUseGravity(false);
+  bare->RestCheck(5);
+  engine.Frame();
+  EXPECT_NE(go.GetComponent<Rigidbody>(), nullptr) << "made without a body: never checked";
+}
+
+TEST_F(ObjectRestTest, TheStartHoldLastsTwoRealSeconds) {
+  ObjectTypeScript& o = Moving(0);
+  o.isInitializing = true;
+  Time::setTimeScale(0.5f);
+  engine.RunSeconds(1.9f);
+  EXPECT_TRUE(o.isInitializing);
+  engine.RunSeconds(0.2f);
+  EXPECT_FALSE(o.isInitializing);
+  Time::setTimeScale(1);
+}
+
+TEST_F(ObjectRestTest, InAVehiclesTransporterTheObjectFollowsTheVehiclesKinematicFlag) {
+  GameObject& vehicle = engine.CreateObject("VEH_Truck");
+  auto* vrb = vehicle.AddComponent<Rigidbody>();
+  vrb->setIsKinematic(true);
+  GameObject& bed = engine.CreateObject("VehicleObjectTransporter", &vehicle.transform());
+  ObjectTypeScript& o = Moving(0);
+  o.transform().SetParent(&bed.transform());
+  o.ignoreLayerUntilKinematic = true;
+  o.RestCheck(1);
+  engine.Frame();
+  auto* rb = o.GetComponent<Rigidbody>();
+  ASSERT_NE(rb, nullptr) << "kept, not put to rest";
+  EXPECT_TRUE(rb->isKinematic());
+  EXPECT_TRUE(rb->useGravity());
+  EXPECT_FALSE(o.ignoreLayerUntilKinematic);
+  vrb->setIsKinematic(false);
+  o.isInitializing = false;  // the frame above began the start hold
+  o.RestCheck(1);
+  EXPECT_FALSE(rb->isKinematic());
+}
+
+TEST_F(ObjectRestTest, UpsideDownBeyondSixtyDegreesOfRollEitherWay) {
+  struct Case {
+    float roll;
+    bool upsideDown;
+  } cases[] = {{0, false}, {60, false}, {61, true}, {180, true}, {299, true}, {300, false}};
+  ObjectTypeScript& o = Moving(0);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.roll);
+    o.transform().setEulerAngles(Vector3{0, 30, c.roll});
+    EXPECT_EQ(o.IsUpsideDown(), c.upsideDown);
+  }
+}
+
+TEST_F(ObjectRestTest, CarriedColliderLayersAreRecordedInOrderAndPutBack) {
+  ObjectTypeScript& o = Moving(0);
+  GameObject& handle = engine.CreateObject("Handle", &o.transform());
+  handle.setLayer(16);
+  handle.AddComponent<BoxCollider>();
+  GameObject& mesh = engine.CreateObject("Mesh", &o.transform());
+  mesh.setLayer(3);
+  mesh.AddComponent<BoxCollider>()->setEnabled(false);
+
+  o.ChangeToIgnorePlayerThenToOriginalLayer(1);
+  EXPECT_EQ(o.gameObject().layer(), 16) << "nothing recorded, nothing changed";
+
+  o.ChangeAllCollidersLayer(game::layer::PlayerBody);
+  ASSERT_EQ(o.collidersTransform.size(), 2u);
+  EXPECT_EQ(o.collidersTransform[0].get(), &o.transform());
+  EXPECT_EQ(o.collidersTransform[1].get(), &handle.transform());
+  EXPECT_EQ(handle.layer(), game::layer::PlayerBody);
+  EXPECT_EQ(mesh.layer(), 3) << "a disabled collider is not carried";
+
+  o.ChangeToIgnorePlayerThenToOriginalLayer(0.5f);
+  EXPECT_EQ(handle.layer(), game::layer::IgnorePlayer);
+  engine.RunSeconds(0.6f);
+  EXPECT_EQ(o.gameObject().layer(), 16);
+  EXPECT_EQ(handle.layer(), 16);
+  EXPECT_TRUE(o.collidersTransform.empty());
+  EXPECT_TRUE(o.collidersOrigLayer.empty());
+}
+
+TEST_F(ObjectRestTest, AFrozenRotationThawsAfterItsRealSecondsAndRestartsTheRestClock) {
+  ObjectTypeScript& o = Moving(0);
+  auto* rb = o.GetComponent<Rigidbody>();
+  o.FreezeRotation(0.5f);
+  EXPECT_EQ(rb->constraints() & RigidbodyConstraints::FreezeRotation, RigidbodyConstraints::FreezeRotation);
+  o.updateTimer = 0.7f;
+  Time::setTimeScale(0.1f);
+  engine.RunSeconds(0.6f);
+  EXPECT_EQ(rb->constraints() & RigidbodyConstraints::FreezeRotation, 0);
+  EXPECT_LT(o.updateTimer, 0.7f);
   Time::setTimeScale(1);
 }
 

@@ -166,6 +166,7 @@ TEST_F(ZK_PlayerControlsTest, TheSideJumpShapesTheCapsuleAndHoldsTheLockForItsTw
 
 TEST_F(ZK_PlayerControlsTest, AJumpLiftsUntilTheEvadeTimerRestoresGravityAndEndsAfterwards) {
   float y0 = player->transform().position().y;
+  controls->PButtonActivate();  // as the jump clip does first: the lock keeps the body grounded
   controls->MoveJumpPlayer(-4);
   EXPECT_TRUE(controls->isJumping);
   EXPECT_FLOAT_EQ(controls->jumpValue, -4);

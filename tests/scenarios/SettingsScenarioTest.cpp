@@ -60,12 +60,14 @@ TEST_F(SettingsScenarioTest, TheDeleteAllCountdownCancelsOnAPress) {
 
 TEST_F(SettingsScenarioTest, TheDeleteAllCountdownEndsWithTheGameDataGoneAndANewGame) {
   PlayerPrefs::SetString("Settings", "08,04,10,10,10,00,00");
-  Play(R"(, {"t": 5.6, "hold": "touch:SettingDeleteAllSelect", "for": 0.05})", 8);
+  // Selected once the pause's save has committed and reported, so its status
+  // line does not land inside the countdown.
+  Play(R"(, {"t": 7.5, "hold": "touch:SettingDeleteAllSelect", "for": 0.05})", 9.9f);
   game::PauseGameTerminal* pause = game::PauseGameTerminal::Instance();
   ASSERT_TRUE(pause && pause->consoleText);
   EXPECT_TRUE(pause->consoleText->text.ends_with("\n\tDeleting in... 3 sec")) << "the label counts down";
   EXPECT_TRUE(GameDataScript::isDeletingAllData);
-  engine->RunSeconds(4);
+  engine->RunSeconds(4.5f);
   EXPECT_NE(Console().find("[SYS] ALL GAME DATA DELETED.\n\tStarting new game."), std::string::npos) << Console();
   game::GameFileManager& files = game::GameFileManager::Instance();
   EXPECT_FALSE(std::filesystem::exists(files.GetMainSaveFile()));

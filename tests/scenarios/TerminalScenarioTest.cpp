@@ -143,6 +143,22 @@ TEST_F(TerminalScenarioTest, TheTitleTypesTheBootLinesAndHoldsTheWorldUntilPlay)
   EXPECT_FALSE(GameObject::Find("HUD/Terminal/ScreenMask/TitlePanel")) << "the title panel is hidden";
 }
 
+TEST_F(TerminalScenarioTest, KeysTypedIntoTheCommandConsoleDoNotPause) {
+  // Title passed at 4.3 s; the console opens at 6 s, takes a "p" and closes with Escape.
+  auto run = Play(R"({"t": 4.3, "hold": "PauseGame", "for": 0.1},
+                     {"t": 6.0, "key": "F12"},
+                     {"t": 6.5, "type": "p"},
+                     {"t": 7.0, "key": "Escape"})",
+                  8.5);
+  for (const Frame& f : run) {
+    if (f.t > 5.5f) {
+      EXPECT_FALSE(f.paused) << f.t;
+    }
+  }
+  EXPECT_LT(LogTime(">>> PAUSE GAME"), 0) << "no pause course started";
+  EXPECT_GT(LogTime("Hide Command Terminal"), 6.9f) << "Escape still closes the console";
+}
+
 struct PauseCase {
   const char* name;
   const char* fill;

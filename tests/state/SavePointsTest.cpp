@@ -54,10 +54,12 @@ class SavePointsTest : public testing_state::StateTest {
     body.transform().setPosition({x, 0, 0});
     engine->RunFrames(4);  // at least two fixed steps
   }
-  // In to a point's centre and out past its far side.
+  // In to a point's centre and out past its far side, and past the save's
+  // one-second broadcast, after which it commits.
   void passThrough(platform::GameObject& body, float x, float dir = 1) {
     moveTo(body, x);
     moveTo(body, x + 5 * dir);
+    engine->RunSeconds(1.1f);
   }
   static int saves() {
     int n = 0;
@@ -135,6 +137,7 @@ TEST_F(SavePointsTest, OnlyThePlayersTorsoLeavingAPointSaves) {
     EXPECT_FALSE(exists(files().GetMainSaveFile()));
 
     moveTo(*body, 5);  // out again
+    engine->RunSeconds(1.1f);  // the broadcast second before the commit
     EXPECT_EQ(saves(), c.saves ? 1 : 0);
     EXPECT_EQ(m->savaPoints[0]->isUsed, c.saves);
     EXPECT_EQ(active(*m), (std::vector<bool>{!c.saves, true}));

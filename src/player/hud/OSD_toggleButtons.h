@@ -23,9 +23,14 @@
 
 namespace game {
 
+class AbilityButtons;
 class ActionButtons;
+class ActiveAbilitiesInfoButton;
 class GamePadMarkers;
+class LimbInfoActionButtons;
 class MainCrosshair;
+class UIInfoDisplay;
+class UIhelpTextInfo;
 
 class OSD_toggleButtons : public platform::Component {
   HC_COMPONENT(OSD_toggleButtons, platform::Component)
@@ -217,6 +222,104 @@ class OSD_toggleButtons : public platform::Component {
   bool IsPistolTotAmmoTextEmpty() const;
   bool IsRifleTotAmmoTextEmpty() const;
 
+  // Text displays, markers and what other parts of the game forward to the
+  // HUD's widgets (OSD_toggleButtonsTexts.cpp). Widgets the scene lacks are
+  // skipped: a query answers false or empty.
+  bool isBoostMsg = false;
+  platform::GameObject* GetMiniMarker();
+  void ShowMarker(const std::string& displayString, platform::Vector3 objPosition, bool toggleMode);
+  void HideMarker();
+  void HideActionButtons();
+  void SetMarkerColor(platform::Color color, bool textOnly);
+  void ShowMarkerSelectionButtons();
+  void HideMarkerSelectionButtons();
+  void ShowActionButtons(const std::vector<std::string>& buttonNames);
+  bool ActionButtonsVisible() const;
+  void UpdateActionButtonNames(const std::vector<std::string>& buttonNames);
+  int GetSelectedActionIndex() const;
+  std::string GetSelectedActionName() const;
+  bool GetSelectedButtonRelease() const;
+
+  void ShowAmmoStatusText(const std::string& displayString, platform::Vector3 objPosition);
+  void ShowAmmoStatusText(const std::string& displayString, platform::Vector2 screenPosition);
+  void HideAmmoStatusText();
+  void SetAmmoStatusColor(platform::Color color, bool textOnly);
+  void ShowWeaponStatusText(const std::string& displayString, platform::Vector3 objPosition);
+  void HideWeaponStatusText();
+  void SetWeaponStatusColor(platform::Color color, bool textOnly);
+  bool IsWeaponStatusActive() const;
+  void ShowStatusInfo(const std::string& statusText, platform::Color color, platform::Vector3 postition);
+  void SetStatusInfoColor(platform::Color color, bool textOnly);
+  void SetStatusInfoDefaultColor();
+  void HideLimbStatusInfo();
+  bool IsStatusMsgInfoActive() const;
+  void ShowBoostStatusInfo(int barNum, int maxNum);
+  void HideBoostInfo();
+  void ShowTextStatusInfo(const std::string& msgStr);
+  void ShowTextStatusInfo(const std::string& msgStr, float duration);
+  void SetTextStatusInfoColor(platform::Color color, bool textOnly);
+  void SetTextStatusInfoDefaultColor();
+  void HideTextStatusInfo();
+  // "[", one "|" per bar, one "-" per bar left to the maximum, "]".
+  static std::string BoostBar(int barNum, int maxNum);
+
+  void ShowMiniTerminalDisplay(const std::string& displayString, bool showCursur);
+  void AppendMiniTerminalDisplay(const std::string& displayString, bool preventOverflow);
+  void SetMiniTerminalText(const std::string& text);
+  std::string GetMiniTerminalText() const;
+  void BackspaceMiniTerminalDisplay();
+  std::string GetTextMiniTerminalDisplay() const;
+  bool IsMiniTerminalOn() const;
+  void HideMiniTerminalDisplay();
+
+  void ShowLimbStatusText(int limbIndex, const std::string& typeStr, const std::string& abilityStr,
+                          platform::Vector3 objPosition);
+  void ShowLimbRestoreLifeText(int limbIndex, const std::string& displayString, platform::Vector3 objPosition,
+                               bool isDriving);
+  void UpdateLimbStatusTextPosition(int limbIndex, platform::Vector3 objPosition, bool isDriving);
+  void LimbStatusInfoAlignment(int limbIndex, platform::Vector3 refPosition);
+  void SetLimbAbilityDetails(int limbIndex, const std::string& infoDetails);
+  void SetLimbStatusColor(int limbIndex, platform::Color color, bool textOnly);
+  void HideLimbStatusText(int limbIndex);
+  void HideAllLimbStatusText();
+  bool IsLimbDetachButton(int limbIndex);
+  bool GetLimbInfoButtonRelease(int limbIndex);
+
+  void ShowAbilityButtons(const std::string& abilityNames, const std::string& shortDescription);
+  void HideAbilityButtons();
+  void UntoggleAbilityButtons();
+  void UntoggleAbilityButton(const std::string& buttonName);
+  bool IsAbilityButtonToggled(const std::string& buttonName);
+  bool IsAbilityButtonToggled(int buttonIndex);
+  void SetAbilityButtonTimers(int buttonIndex, float duration, float coolDownTime);
+  void ShowAbilityDescription(int buttonIndex, const std::string& shortDescription);
+  void ShowActiveAbilitiesText(bool fullNames, bool setTimeout);
+  void SetActiveAbilitiesNames(const std::string& shortNames, const std::string& fullNames);
+  void SetActiveAbilitiesDetails(const std::string& detailsInfo);
+
+  bool IsCrosshairactivated() const;
+  void SetCrosshairColor(platform::Color color);
+  void SetCrosshairPosition(const platform::Camera* cam, platform::Vector3 worldPos);
+  void UpdateVehicleCrosshair(const platform::Camera* cam, platform::Vector3 cameraCrosshairPoint);
+  void CrossHairShootAnimation(float scaleValue);
+  void CrossHairShootAnimationReset();
+  void SetTargetInfoText(const std::string& targetInfo);
+  void ShowCrosshairHasTarget(bool hasTarget);
+
+  void ShowHelpTextWeaponsHoldDrop();
+  void ShowHelpAimingToggle();
+  void ShowHelpAimingThrow();
+  void ShowHelpInfoButton();
+  void ShowHelpTextTerePod();
+
+  // The widgets, from the scene's objects (null when absent).
+  UIInfoDisplay* InfoDisplay(const platform::Ref<platform::GameObject>& display) const;
+  UIInfoDisplay* MiniTerminal() const { return InfoDisplay(miniTerminalDisplay); }
+  LimbInfoActionButtons* LimbButtons() const;
+  AbilityButtons* AbilityRow() const;
+  ActiveAbilitiesInfoButton* ActiveAbilitiesInfo() const;
+  UIhelpTextInfo* HelpHints() const;
+
   platform::Ref<ActionButtons> objActionButtons;
   platform::Ref<platform::Component> miniMapManager;
   platform::Ref<GamePadMarkers> gamePadMarkers;
@@ -253,10 +356,13 @@ class OSD_toggleButtons : public platform::Component {
   platform::Routine WeaponButtonsSoftToggleRoutine(float duration);
   platform::Routine RemoveWeaponImageDelayRoutine(int type);
   platform::Routine EnableInputRigDelay(float delay);
+  platform::Routine ShowTextStatusInfoRoutine(float duration);
+  platform::RoutineHandle textStatusRoutine_{};
 
   bool fullMapOpen_ = false;   // without a map component: the HUD opened it
   bool pauseForMap_ = false;   // from opening the full map until 0.7 s after closing
   bool pauseForTyping_ = false;
+  bool terminalWasOn_ = false;
   int pauseTimed_ = 0;         // running timed pauses
   int pauseMovementTimed_ = 0;
   int softToggleTimed_ = 0;

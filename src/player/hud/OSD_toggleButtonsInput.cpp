@@ -10,7 +10,7 @@
 #include "player/hud/ActionButtons.h"
 #include "player/hud/GamePadMarkers.h"
 #include "player/hud/MainCrosshair.h"
-#include "player/hud/NeighbourLinks.h"
+#include "player/PlayerNeighbours.h"
 #include "player/hud/OSD_toggleButtons.h"
 #include "state/GameDataScript.h"
 #include "world/map/MiniMapManager.h"
@@ -41,6 +41,10 @@ void Show(const platform::Ref<TouchButton>& b, bool show, bool animate = true) {
 // Per-frame input step.
 void OSD_toggleButtons::Update() {
   CheckForGamepadUpdate();
+  // Closing the command terminal ends its typing pause, however it was
+  // closed (the console's timeout and the info readout clear the flag directly).
+  if (terminalWasOn_ && !isGameTerminalOn && pauseForTyping_) EnableKeyboardTypingAndPauseUserInput(false);
+  terminalWasOn_ = isGameTerminalOn;
   if (GameDataScript::isGamePaused) return;
 
   if (Input::GetButtonDown(fullMap_Button)) fullMapToggle();
@@ -90,7 +94,7 @@ void OSD_toggleButtons::Update() {
       if (!P3_Pressed) P3_Pressed = Input::GetButtonDown(k_space);
     }
     if (Input::GetButtonUp(cameraMoveButton) && cameraRecenterDoubleTap.CheckDoubleTap())
-      hudlink::Send(_camPPManager.get(), "RecenterCameraToFront");
+      neighbour::Call(_camPPManager.get(), "RecenterCameraToFront");
   }
 
   MainCrosshair* cross = mainCrosshair.get();
@@ -199,7 +203,7 @@ void OSD_toggleButtons::setLabels(const char* p1, const char* p2, const char* p3
 }
 
 bool OSD_toggleButtons::IsFullMapOn() const {
-  if (platform::Component* map = miniMapManager.get()) return hudlink::ReadBool(map, "isFullMapOn", false);
+  if (platform::Component* map = miniMapManager.get()) return neighbour::GetBool(map, "isFullMapOn", false);
   return fullMapOpen_;
 }
 
@@ -318,7 +322,7 @@ void OSD_toggleButtons::GamePadOtherControls() {
       platform::Tween::Scale(objectMarkerLeftTButton->gameObject(), Vector3{1.2f, 1.2f, 1.2f}, 0.13f);
     if (Input::GetButtonDown(gp_shoulderR) && objectMarkerRightTButton)
       platform::Tween::Scale(objectMarkerRightTButton->gameObject(), Vector3{1.2f, 1.2f, 1.2f}, 0.13f);
-    if (Input::GetButtonDown(cameraMoveButton)) hudlink::Send(_camPPManager.get(), "RecenterCameraToFront");
+    if (Input::GetButtonDown(cameraMoveButton)) neighbour::Call(_camPPManager.get(), "RecenterCameraToFront");
   }
 }
 
@@ -402,7 +406,7 @@ bool OSD_toggleButtons::GetHiddenConsolePress() const {
 
 void OSD_toggleButtons::CancelRecenterCamera() {
   cameraRecenterDoubleTap.Reset();
-  hudlink::Send(_camPPManager.get(), "CancelRecenterCamera");
+  neighbour::Call(_camPPManager.get(), "CancelRecenterCamera");
 }
 
 void OSD_toggleButtons::ToggleAiming(bool toggle) {

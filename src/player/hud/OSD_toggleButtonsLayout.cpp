@@ -9,7 +9,7 @@
 #include "player/hud/ActionButtons.h"
 #include "player/hud/GamePadMarkers.h"
 #include "player/hud/MainCrosshair.h"
-#include "player/hud/NeighbourLinks.h"
+#include "player/PlayerNeighbours.h"
 #include "player/hud/OSD_toggleButtons.h"
 
 namespace game {
@@ -52,12 +52,12 @@ void OSD_toggleButtons::Awake() {
   On(hudPanel, false);
   if (inputRigMain) inputRigMain->SetSwitchOffWhenInactive(true);
   if (objectInfoDisplay) objActionButtons = objectInfoDisplay->GetComponent<ActionButtons>();
-  miniMapManager = hudlink::FindByTypeName(miniMapPanel.get(), "MiniMapManager");
+  miniMapManager = neighbour::Find(miniMapPanel.get(), "MiniMapManager");
   gamePadMarkers = GetComponent<GamePadMarkers>();
   if (scopeTButton) scopeButtonOrigPos = scopeTButton->transform().localPosition();
-  hudlink::Send(terePodButtons.get(), "HideButtons");
-  hudlink::Send(abilityButtons.get(), "HideButtons");
-  hudlink::Send(helpTextInfo.get(), "HideAll", true);
+  neighbour::Call(terePodButtons.get(), "HideButtons");
+  neighbour::Call(abilityButtons.get(), "HideButtons");
+  neighbour::Call(helpTextInfo.get(), "HideAll", true);
 }
 
 void OSD_toggleButtons::Start() {
@@ -68,7 +68,7 @@ void OSD_toggleButtons::Start() {
   MainCrosshair* cross = mainCrosshair.get();
   if (cross && cross->scopeExtraCrosshair) cross->scopeExtraCrosshair->gameObject().SetActive(false);
   HideAllInfoDisplay();
-  hudlink::Send(miniTerminalDisplay.get(), "HideInfoDisplay");
+  neighbour::Call(miniTerminalDisplay.get(), "HideInfoDisplay");
   if (gamePadMarkers) gamePadMarkers->Hide();
   if (cross) {
     HideCross(cross->crossHairTButton);
@@ -122,7 +122,7 @@ void OSD_toggleButtons::ShowCharacterControls() {
   for (const auto* b : carButtons()) Show(*b, false);
   if (car_steeringWheel) car_steeringWheel->Hide();
   On(vehicleHUD, false);
-  hudlink::Send(terePodButtons.get(), "ShowButtons", 4);
+  neighbour::Call(terePodButtons.get(), "ShowButtons", 4);
 }
 
 void OSD_toggleButtons::ShowVehicleControls() { showDriving(false); }
@@ -148,8 +148,8 @@ void OSD_toggleButtons::showDriving(bool walker) {
   if (!walker || soft)
     for (const auto* b : carButtons()) Show(*b, !walker && soft);
   On(vehicleHUD, true);
-  hudlink::Send(terePodButtons.get(), "HideButtons");
-  hudlink::Send(abilityButtons.get(), "HideButtons");
+  neighbour::Call(terePodButtons.get(), "HideButtons");
+  neighbour::Call(abilityButtons.get(), "HideButtons");
 }
 
 void OSD_toggleButtons::ShowCharacterVehiclesControl() {
@@ -177,19 +177,19 @@ void OSD_toggleButtons::hideControls(bool wholeUI) {
   if (wholeUI) Show(pauseTButton, false);
   if (car_steeringWheel) car_steeringWheel->Hide();
   On(vehicleHUD, false);
-  hudlink::Send(terePodButtons.get(), "HideButtons");
-  hudlink::Send(abilityButtons.get(), "HideButtons");
+  neighbour::Call(terePodButtons.get(), "HideButtons");
+  neighbour::Call(abilityButtons.get(), "HideButtons");
   ShowScopePanel(false);
-  for (platform::GameObject* d : infoDisplays()) hudlink::Send(d, "HideInfoDisplay");
-  hudlink::Send(miniTerminalDisplay.get(), "HideInfoDisplay");
+  for (platform::GameObject* d : infoDisplays()) neighbour::Call(d, "HideInfoDisplay");
+  neighbour::Call(miniTerminalDisplay.get(), "HideInfoDisplay");
   isGameTerminalOn = false;
   if (!wholeUI) {
-    hudlink::Send(limbInfoButtons.get(), "HideAllButtons");
+    neighbour::Call(limbInfoButtons.get(), "HideAllButtons");
     return;
   }
   On(miniMapPanel, false);
-  hudlink::SetActive(hudlink::ReadObject(miniMapManager.get(), "fullMapPanel"), false);
-  hudlink::Send(helpTextInfo.get(), "HideAll", true);
+  neighbour::SetActive(neighbour::GetObject(miniMapManager.get(), "fullMapPanel"), false);
+  neighbour::Call(helpTextInfo.get(), "HideAll", true);
 }
 
 std::array<const platform::Ref<TouchButton>*, 5> OSD_toggleButtons::carButtons() const {
@@ -311,8 +311,8 @@ Vector3 OSD_toggleButtons::WorldToUISpace(const platform::Camera* cam, Vector3 w
 }
 
 void OSD_toggleButtons::HideAllInfoDisplay() {
-  for (platform::GameObject* d : infoDisplays()) hudlink::Send(d, "HideInfoDisplay");
-  hudlink::Send(limbInfoButtons.get(), "HideAllButtons");
+  for (platform::GameObject* d : infoDisplays()) neighbour::Call(d, "HideInfoDisplay");
+  neighbour::Call(limbInfoButtons.get(), "HideAllButtons");
 }
 
 }  // namespace game

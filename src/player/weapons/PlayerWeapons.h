@@ -226,6 +226,7 @@ class PlayerWeapons : public platform::Component {
   // Hold cases of the weapon button step.
   bool holdDropOrThrow(int kind, float dt);
   void untoggledSlots(int k);
+  void startSwap(int kind);
   void clickedSlots(int k);
 
   platform::Ref<A_PlayerAnimations> anim;
@@ -236,6 +237,8 @@ class PlayerWeapons : public platform::Component {
   platform::Ref<WeaponType> reloadingWeapon_;
   bool enabledOnce_ = false;
   bool aimStarted_ = false;
+  int reloadSeq_ = 0;
+  int pendingSwapKind_ = 0;
 };
 
 }  // namespace game

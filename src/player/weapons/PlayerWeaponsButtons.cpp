@@ -73,25 +73,33 @@ bool PlayerWeapons::holdDropOrThrow(int kind, float dt) {
   return true;
 }
 
+// A touch slot switches off as it is pressed, before the player has shown
+// whether the touch is a tap or a hold: its swap waits for the release of a
+// short tap (a hold drops or throws instead). A slot switched off on release
+// (the pad) swaps at once.
+void PlayerWeapons::startSwap(int kind) {
+  OSD_toggleButtons* o = hud();
+  if (o && o->GetWeaponButtonPress(kind)) {
+    pendingSwapKind_ = kind;
+    return;
+  }
+  isSwapWeapons = true;
+  if (o && kind > 1) o->ToggleScope(false);
+}
+
 void PlayerWeapons::untoggledSlots(int k) {
   OSD_toggleButtons* o = hud();
   if (k == 0 && o->GetWeaponUntoggled(0)) o->ReToggleWeaponButtonDelay(0);
   if (k == 1 && o->GetWeaponUntoggled(1) && !armLDetached()) {
-    if (holsterKnifeTempSwap && !swapWeaponHold) isSwapWeapons = true;
+    if (holsterKnifeTempSwap && !swapWeaponHold) startSwap(1);
     o->ReToggleWeaponButtonDelay(1);
   }
   if (k == 2 && o->GetWeaponUntoggled(2) && !armRDetached()) {
-    if (holsterPistolTempSwap && !swapWeaponHold) {
-      isSwapWeapons = true;
-      o->ToggleScope(false);
-    }
+    if (holsterPistolTempSwap && !swapWeaponHold) startSwap(2);
     o->ReToggleWeaponButtonDelay(2);
   }
   if (k == 3 && o->GetWeaponUntoggled(3) && !armRDetached()) {
-    if (holsterRifleTempSwap && !swapWeaponHold) {
-      isSwapWeapons = true;
-      o->ToggleScope(false);
-    }
+    if (holsterRifleTempSwap && !swapWeaponHold) startSwap(3);
     WeaponType* held = GunHandWeapon();
     if (held && held->isHeavyWeapon && rifleHolster && rifleHolster->childCount() == 1) DropHeavyWeapon();
     o->ReToggleWeaponButtonDelay(3);
@@ -174,6 +182,7 @@ void PlayerWeapons::WeaponButtonStep(float dt) {
     bool released = o->GetAimingRelease();
     for (int slot = 0; slot <= 3; ++slot) released = released || o->GetWeaponButtonReleased(slot);
     if (released) {
+      bool shortTap = dropWeaponCounter >= T - 0.3f;
       hideStatus();
       dropWeaponCounter = T;
       if (anim && anim->IsThrowWeaponReady()) {
@@ -182,6 +191,12 @@ void PlayerWeapons::WeaponButtonStep(float dt) {
         swapWeaponHold = true;
       }
       o->ShowThrowCrossHair(false);
+      int pending = pendingSwapKind_;
+      pendingSwapKind_ = 0;
+      if (pending == k && k >= 1 && k <= 3 && shortTap && !swapWeaponHold && *SpareRef(k)) {
+        isSwapWeapons = true;
+        if (k > 1) o->ToggleScope(false);
+      }
     }
   }
   untoggledSlots(k);

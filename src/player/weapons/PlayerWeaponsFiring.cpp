@@ -281,15 +281,17 @@ void PlayerWeapons::ReloadGun() {
   }
   reloadingWeapon_ = w;
   isReloading = true;
+  ++reloadSeq_;
   StartRoutine(ReloadGunHoldRoutine(hold));
 }
 
 Routine PlayerWeapons::ReloadGunHoldRoutine(float seconds) {
-  Ref<WeaponType> weapon = reloadingWeapon_;
+  const int seq = reloadSeq_;
   co_await WaitRealtime(seconds);
-  if (reloadingWeapon_ != weapon || !isReloading) co_return;  // ended early (dropped, stored, taken away)
+  if (seq != reloadSeq_) co_return;  // a later reload owns the animation now
   if (anim) anim->ReloadAnimation(false);
-  endReload();
+  // Ended early (the weapon dropped, stored or taken away) or at its time: either way it is over.
+  if (isReloading) endReload();
   if (currentWeaponType) refreshTotalsAfterShot(*currentWeaponType);
 }
 
