@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstdint>
+#include <memory>
 
 #include "platform/core/Fields.h"
 #include "platform/core/GameObject.h"
@@ -86,19 +87,20 @@ void FullMapManager::ResetCamera() {
 void FullMapManager::ResetCameraLerp() {
   Camera* cam = fullMapCamera.get();
   if (!cam || Tween::IsTweening(resetTween_)) return;
-  Ref<Camera> c(cam);
+  // One handle shared by both callbacks (copies in each trip release builds' use-after-free check).
+  auto c = std::make_shared<Ref<Camera>>(cam);
   resetTween_ = Tween::Value(gameObject(), cam->orthographicSize, kHomeSize, kResetTime)
                     .setEase(Ease::OutQuad)
                     .setIgnoreTimeScale(true)
                     .setOnUpdate([c](float size) {
-                      Camera* m = c.get();
+                      Camera* m = c->get();
                       if (!m) return;
                       const Vector3 p = m->transform().localPosition();
                       m->transform().setLocalPosition(p - p * Mathf::Clamp01(kResetGlide * Time::unscaledDeltaTime()));
                       m->orthographicSize = size;
                     })
                     .setOnComplete([c] {
-                      if (Camera* m = c.get()) {
+                      if (Camera* m = c->get()) {
                         m->transform().setLocalPosition(Vector3::zero());
                         m->orthographicSize = kHomeSize;
                       }
