@@ -9,10 +9,21 @@
 #include "player/A_PlayerAnimations.h"
 #include "player/PlayerNeighbours.h"
 #include "player/ZK_PlayerControls.h"
+#include "world/camera/CamGuideControl.h"
+#include "world/camera/CameraPPManager.h"
 
 namespace game {
 
 using namespace platform;
+
+namespace {
+// The camera guide follows the torso while the body lies as a ragdoll.
+void cameraFollowsTorso(const GameObject& player, bool follow) {
+  const auto* controls = player.GetComponent<ZK_PlayerControls>();
+  const CameraPPManager* hub = controls ? controls->cppmManager.get() : nullptr;
+  if (CamGuideControl* guide = hub ? hub->playerCamGuide.get() : nullptr) guide->followTorso = follow;
+}
+}  // namespace
 
 void HumanoidDamageSys::AttachHeadCameraEffects() {
   if (auto* anim = GetComponent<A_PlayerAnimations>()) anim->SetHeadDetached(false);
@@ -66,6 +77,7 @@ void HumanoidDamageSys::PlayerKnockDown() {
     controls->ToggleAimingButtonFalse();
     controls->isPButtonActive = true;
   }
+  cameraFollowsTorso(gameObject(), true);
   neighbour::Call(gameObject(), "UnparentCarryObject", Value(true));
 }
 
@@ -80,6 +92,7 @@ void HumanoidDamageSys::PlayerControlsBack() {
     controls->setEnabled(true);
     controls->isPButtonActive = false;
   }
+  cameraFollowsTorso(gameObject(), false);
   neighbour::Call(gameObject(), "ResetAnimationParameters");
 }
 
@@ -111,6 +124,7 @@ void HumanoidDamageSys::PlayerDeath() {
     controls->FreezeCameraRotation(0, 0);
   }
   neighbour::Call(gameObject(), "AbilityTimeDilationEffect", Value(false));
+  if (!(lifeSystem && lifeSystem->isProning)) cameraFollowsTorso(gameObject(), true);
   neighbour::Call(gameObject(), "SetDeathCameraSettings");
   neighbour::Call(gameObject(), "UnparentCarryObject", Value(true));
   if (auto* controls = GetComponent<ZK_PlayerControls>()) controls->ShowGameOverTerminal();

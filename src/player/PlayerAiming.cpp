@@ -30,6 +30,8 @@
 #include "state/GameVocabulary.h"
 #include "weapons/AmmoStorage.h"
 #include "weapons/WeaponType.h"
+#include "world/camera/CamGuideControl.h"
+#include "world/camera/CameraPPManager.h"
 
 namespace game {
 
@@ -97,7 +99,8 @@ void ZK_PlayerControls::CameraStep(Vector2 input, float dt) {
     }
     return;
   }
-  bool followTorso = neighbour::GetBool(gameObject(), "CameraPPManager", "followTorso", false);
+  const CamGuideControl* guide = cppmManager ? cppmManager->playerCamGuide.get() : nullptr;
+  bool followTorso = guide && guide->followTorso;
   float h = camFollowPointOrigY, k = camLookPointOrigY;
   OSD_toggleButtons* o = hudOf();
   if (isCrouching && !followTorso) {

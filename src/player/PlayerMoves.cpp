@@ -18,6 +18,8 @@
 #include "player/ZK_PlayerControls.h"
 #include "player/ground/GroundSlopeDetection.h"
 #include "state/GameVocabulary.h"
+#include "world/camera/CamGuideControl.h"
+#include "world/camera/CameraPPManager.h"
 
 namespace game {
 
@@ -182,8 +184,11 @@ bool ZK_PlayerControls::LooseBodyBelow(Vector3* point) const {
   return found;
 }
 
-// The camera guide answers this once the camera hub is on the player.
-bool ZK_PlayerControls::IsTorsoGrounded() const { return false; }
+// The camera guide answers; without a hub the torso never reads as grounded.
+bool ZK_PlayerControls::IsTorsoGrounded() const {
+  const CamGuideControl* guide = cppmManager ? cppmManager->playerCamGuide.get() : nullptr;
+  return guide && guide->IsTorsoGrounded();
+}
 
 Vector3 ZK_PlayerControls::GetTimeScaledMovementValue(float x, float y, float z) const {
   return Vector3{x, y, z} * movementTimeScale;
@@ -205,8 +210,10 @@ void ZK_PlayerControls::EjectBodyFromVehicle() {
   transform().SetParent(nullptr);
   Vector3 base = damageSys ? damageSys->transform().position() : transform().position();
   transform().setPosition(base + Vector3{0, 3.4f, 0});
-  // The yaw of the vehicle camera comes with the camera hub; until then the
-  // robot keeps its heading.
+  // The robot faces where the vehicle camera looked; without a hub it keeps its heading.
+  const CameraPPManager* hub = cppmManager.get();
+  if (const Camera* cam = hub ? hub->vehicleCamera.get() : nullptr)
+    transform().setRotation(Quaternion::Euler(0, cam->transform().eulerAngles().y, 0));
 }
 
 }  // namespace game

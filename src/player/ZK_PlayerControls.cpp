@@ -24,6 +24,7 @@
 #include "state/GameDataScript.h"
 #include "state/GameVocabulary.h"
 #include "terminal/PlayerStatsManager.h"
+#include "world/camera/CameraPPManager.h"
 
 namespace game {
 
@@ -64,6 +65,7 @@ void ZK_PlayerControls::Fields(FieldVisitor& v) {
   v("yCenterCrouch", yCenterCrouch);
   v("ccHeightCrouch", ccHeightCrouch);
   v("freeLookCamera", freeLookCamera);
+  v("cppmManager", cppmManager);
   v("camFollowPoint", camFollowPoint);
   v("camLookPoint", camLookPoint);
   v("camFollowPointOrigY", camFollowPointOrigY);
@@ -119,6 +121,8 @@ void ZK_PlayerControls::Awake() {
   playerAnimations = GetComponent<A_PlayerAnimations>();
   lifeSys = GetComponent<LifeSys>();
   damageSys = GetComponent<HumanoidDamageSys>();
+  if (!cppmManager) cppmManager = GetComponent<CameraPPManager>();
+  if (!freeLookCamera && cppmManager) freeLookCamera = cppmManager->orbitRig;
 }
 
 void ZK_PlayerControls::OnEnable() {
@@ -138,7 +142,11 @@ void ZK_PlayerControls::OnEnable() {
                     .id();
 }
 
-Camera* ZK_PlayerControls::mainCamera() const { return Camera::main(); }
+Camera* ZK_PlayerControls::mainCamera() const {
+  if (const CameraPPManager* hub = cppmManager.get())
+    if (Camera* cam = hub->mainCamera.get()) return cam;
+  return Camera::main();
+}
 
 bool ZK_PlayerControls::heavyWeapon() const {
   return neighbour::GetBool(gameObject(), "PlayerWeapons", "isHeavyWeapon", false);

@@ -23,6 +23,7 @@ class Camera;
 namespace game {
 
 class A_PlayerAnimations;
+class CameraPPManager;
 class LifeSys;
 class HumanoidDamageSys;
 
@@ -89,6 +90,8 @@ class ZK_PlayerControls : public platform::Component {
 
   // The orbit camera the player steers (its two input axes).
   platform::Ref<platform::OrbitRig> freeLookCamera;
+  // The camera hub on the player's root (its orbit rig is the one above when that is unset).
+  platform::Ref<CameraPPManager> cppmManager;
 
   // Aiming: camera points by posture, the crosshair ray and the head view.
   platform::Ref<platform::Transform> camFollowPoint, camLookPoint;

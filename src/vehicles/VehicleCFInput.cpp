@@ -23,6 +23,7 @@
 #include "platform/tween/Tween.h"
 #include "platform/vehicle/VehicleController.h"
 #include "platform/vehicle/VehicleEngineAudio.h"
+#include "platform/render/Camera.h"
 #include "platform/vehicle/VehicleFollowCamera.h"
 #include "state/GameDataScript.h"
 #include "state/GameVocabulary.h"
@@ -39,6 +40,7 @@
 #include "vehicles/Vehicle_HUD.h"
 #include "weapons/WeaponStorageCarExt.h"
 #include "world/AreaTriggers.h"
+#include "world/camera/CameraPPManager.h"
 
 namespace game {
 
@@ -130,6 +132,18 @@ void VehicleCFInput::engineOff() { applyEngineState(false); }
 
 void VehicleCFInput::StartEngine(bool enable) {
   applyEngineState(enable);
+  if (GameObject* d = driverObject.get()) camPPManager = CameraPPManager::OnPlayer(*d);
+  CameraPPManager* hub = camPPManager.get();
+  if (hub) {
+    hub->LoadVehicleCameraSetting(0);
+    if (enable) {
+      hub->SyncVehicleCameraToPlayerCam();
+      hub->EnableVehicleCamera(&transform(), nullptr);
+    } else {
+      hub->SyncPlayerCameraToVehicleCam(0);
+      hub->EnableMainCamera();
+    }
+  }
   if (VehicleController* c = vehController.get()) c->impacts = enable;
   if (auto* enabler = GetComponent<RigidBodyHitEnabler>()) enabler->setEnabled(!enable);
   enableHitAndRun(enable);
@@ -162,8 +176,11 @@ void VehicleCFInput::StartEngine(bool enable) {
   }
   if (enable) {
     if (!hud_) hud_ = FindObjectOfType<Vehicle_HUD>(true);
-    // The crosshair sprite under the scene's vehicle camera aims the mounted guns.
-    if (auto* cam = FindObjectOfType<VehicleFollowCamera>(true))
+    // The crosshair sprite under the vehicle camera aims the mounted guns: the
+    // driver's camera, or without a hub the scene's vehicle camera rig.
+    Component* cam = hub ? static_cast<Component*>(hub->vehicleCamera.get()) : nullptr;
+    if (!cam) cam = FindObjectOfType<VehicleFollowCamera>(true);
+    if (cam)
       if (auto* sprite = cam->GetComponentInChildren<SpriteRenderer>(true)) cameraCrosshair = &sprite->transform();
     isExiting = false;
     ejectOnDriverHitForce = false;
@@ -308,6 +325,7 @@ void VehicleCFInput::SetRearLightsNG() { isRearLightsOk = false; }
 void VehicleCFInput::SetCabinAudioLPF(bool enable) {
   if (enable == isCabinLPFOn) return;
   isCabinLPFOn = enable;
+  if (CameraPPManager* hub = camPPManager.get()) hub->SetVehicleCabinLowPassFilter(enable);
 }
 
 void VehicleCFInput::EndDriveModeEject(float delay) {
@@ -327,6 +345,7 @@ void VehicleCFInput::unparentDriver() {
 Routine VehicleCFInput::EjectDriverRoutine(float runOn) {
   unparentDriver();
   enableHitAndRun(false);
+  if (CameraPPManager* hub = camPPManager.get()) hub->EnableMainCamera();
   const bool immobile = IsImmobile();
   if (immobile)
     if (Rigidbody* rb = rBody_.get()) rb->setIsKinematic(true);
@@ -352,6 +371,7 @@ void VehicleCFInput::EndDriveModeEjectRagdoll() {
   if (auto* obstacle = d->GetComponent<NavObstacle>()) obstacle->setEnabled(true);
   if (driverIsAlive()) d->setTag(tag::Player);
   SetDriver(nullptr);
+  if (CameraPPManager* hub = camPPManager.get()) hub->EnableMainCamera();
 }
 
 void VehicleCFInput::Fields(FieldVisitor& v) {

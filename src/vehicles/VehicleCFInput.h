@@ -24,6 +24,7 @@ class VehicleTyreEffects;
 
 namespace game {
 
+class CameraPPManager;
 class SoundSensingFlags;
 class VehicleAdjSuspension;
 class VehicleDashDisplay;
@@ -107,6 +108,7 @@ class VehicleCFInput : public platform::Component {
   float aimCamY = 10;
   platform::Vector2 inputAiming;
   platform::Ref<platform::Transform> cameraCrosshair;
+  platform::Ref<CameraPPManager> camPPManager;  // the driver's, taken at each engine start
   float updateTimer = 0;
   float engineSoundTagUpdate = 0;
 

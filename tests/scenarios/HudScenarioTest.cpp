@@ -151,14 +151,9 @@ TEST_F(HudScenarioTest, TheProgramRunsTheScriptAndDumpsTheHud) {
                              out, err);
   ASSERT_EQ(code, 0) << err.str();
   EXPECT_NE(out.str().find(">>> Profile = STANDARD PAD"), std::string::npos);
-  std::ifstream in(dump);
-  testsupport::Json j = testsupport::Json::parse(in);
-  auto component = [&](const std::string& path, const std::string& type) -> testsupport::Json {
-    for (auto& o : j["objects"])
-      if (o["path"] == path)
-        for (auto& c : o["components"])
-          if (c["type"] == type) return c;
-    return nullptr;
+  const testsupport::Json j = testsupport::ReadJsonFile(dump.string());
+  auto component = [&](const std::string& path, const std::string& type) {
+    return testsupport::DumpComponent(j, path, type);
   };
   testsupport::Json osd = component("HUD", "OSD_toggleButtons");
   ASSERT_FALSE(osd.is_null()) << j.dump().substr(0, 2000);

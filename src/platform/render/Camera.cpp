@@ -21,6 +21,7 @@ void Camera::Fields(FieldVisitor& v) {
   v("cullingMask", cullingMask);
   v("backgroundColor", backgroundColor);
   v("targetTexture", targetTextureName);
+  v("renderPostProcessing", renderPostProcessing);
 }
 
 void Camera::Awake() {

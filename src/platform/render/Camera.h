@@ -25,6 +25,7 @@ class Camera : public Component {
   int cullingMask = -1;
   Color backgroundColor{0.19f, 0.3f, 0.47f, 0};
   std::string targetTextureName;
+  bool renderPostProcessing = true;  // whether the post-processing volumes apply to its picture
   void Fields(FieldVisitor& v) override;
   void Awake() override;
 

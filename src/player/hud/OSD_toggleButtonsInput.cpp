@@ -13,6 +13,7 @@
 #include "player/PlayerNeighbours.h"
 #include "player/hud/OSD_toggleButtons.h"
 #include "state/GameDataScript.h"
+#include "world/map/MiniMapManager.h"
 
 namespace game {
 
@@ -210,7 +211,8 @@ void OSD_toggleButtons::fullMapToggle() {
   if (IsFullMapOn()) {
     ShowCharacterVehiclesControl();
     Show(pauseTButton, true);
-    if (platform::Component* map = miniMapManager.get()) neighbour::Call(map, "ShowFullMap", false);
+    // Called, not sent: the minimap's own object is off while the full map is up.
+    if (auto* map = dynamic_cast<MiniMapManager*>(miniMapManager.get())) map->ShowFullMap(false, 0.8f);
     fullMapOpen_ = false;
     // Input comes back 0.7 s (scaled) after the map closes.
     if (unpauseTween_) platform::Tween::Cancel(unpauseTween_);
@@ -226,7 +228,7 @@ void OSD_toggleButtons::fullMapToggle() {
   if (pauseUserInput) return;
   HideAllControls();
   Show(pauseTButton, false);
-  if (platform::Component* map = miniMapManager.get()) neighbour::Call(map, "ShowFullMap", true);
+  if (auto* map = dynamic_cast<MiniMapManager*>(miniMapManager.get())) map->ShowFullMap(true, 0);
   fullMapOpen_ = true;
   if (isAiming) {
     SetToggle(aimTButton, false);

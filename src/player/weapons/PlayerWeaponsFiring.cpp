@@ -12,6 +12,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
+#include "platform/render/Camera.h"
 #include "platform/render/RenderSystem.h"
 #include "player/A_PlayerAnimations.h"
 #include "player/PlayerNeighbours.h"
@@ -22,6 +23,7 @@
 #include "player/weapons/PlayerWeapons.h"
 #include "state/GameDataScript.h"
 #include "weapons/WeaponType.h"
+#include "world/camera/CameraPPManager.h"
 
 namespace game {
 
@@ -377,6 +379,29 @@ void PlayerWeapons::ShowCurrentWeaponInfo() {
 
 // ---- per-frame step ----
 
+// The scope view opens while the HUD's scope is on and the main camera still
+// renders, and closes once both are off; each branch acts once, since the
+// camera switch ends its condition. While driving the main camera's object is
+// off and neither applies.
+namespace {
+void scopeCameraStep(GameObject& player, WeaponType* w, OSD_toggleButtons* o, ZK_PlayerControls* pc) {
+  CameraPPManager* hub = pc ? pc->cppmManager.get() : nullptr;
+  Camera* main = hub ? hub->mainCamera.get() : nullptr;
+  if (!o || !main || !main->gameObject().activeInHierarchy()) return;
+  if (o->isScope && main->enabled()) {
+    if (!w || w->GetScopeType() <= 0) return;
+    hub->ScopeCameraEffects(w->ScopeFOV());
+    if (Camera* scope = hub->scopeCamera.get())
+      scope->transform().setLocalRotation(Quaternion::Euler(w->ScopeRotationAdjs(), 0, 0));
+    pc->scopeCameraInputBias = 3.f * static_cast<float>(w->GetScopeType());
+    neighbour::Call(player, "PlayScopeOnSound");
+  } else if (!o->isScope && !main->enabled()) {
+    hub->SetNormalPostEffects(true);
+    neighbour::Call(player, "PlayScopeOffSound");
+  }
+}
+}  // namespace
+
 void PlayerWeapons::Update() {
   if ((lifeSys && lifeSys->isDead) || !isInitLoadingDone) return;
   OSD_toggleButtons* o = hud();
@@ -408,8 +433,7 @@ void PlayerWeapons::Update() {
     }
   }
   if (aiming && kind > 0 && o) neighbour::Call(o->gameObject(), "ShowHelpAimingThrow");
-  if (o && o->_camPPManager && currentWeaponType && o->isScope && currentWeaponType->GetScopeType() > 0 && pc)
-    pc->scopeCameraInputBias = 3.f * static_cast<float>(currentWeaponType->GetScopeType());
+  scopeCameraStep(gameObject(), currentWeaponType.get(), o, pc);
   WeaponButtonStep(Time::unscaledDeltaTime());
   if (o && o->GetAimingToggle()) showWeaponInfo = true;
   ShowCurrentWeaponInfo();

@@ -29,6 +29,7 @@
 #include "vehicles/walker/VehicleWalkerSounds.h"
 #include "weapons/MountedWeapon.h"
 #include "player/ik/SimpleFootIK.h"
+#include "world/camera/CameraPPManager.h"
 
 namespace game {
 
@@ -100,9 +101,14 @@ void VehiclePedCFinput::setEngineFlag(bool on) {
   if (VehicleLights* l = b->vehLights.get()) l->SetEngineOn(on);
 }
 
-// The scene's vehicle camera, looked up once and kept.
+// The pilot's vehicle camera, or without a hub the scene's, looked up once and kept.
 Transform* VehiclePedCFinput::vehicleCamera() {
   if (vehicleCamera_) return vehicleCamera_.get();
+  if (const CameraPPManager* hub = camPPManager.get())
+    if (Camera* cam = hub->vehicleCamera.get()) {
+      vehicleCamera_ = &cam->transform();
+      return vehicleCamera_.get();
+    }
   auto* rig = FindObjectOfType<VehicleFollowCamera>(true);
   if (!rig) return nullptr;
   auto* cam = rig->GetComponentInChildren<Camera>(true);
@@ -121,19 +127,32 @@ void VehiclePedCFinput::StartEngine(bool start) {
   hasWeapon = gun && gun->hasWeapon;
   b->StartEngine(start);
   b->isEngineOn = start;
+  if (GameObject* d = driverObject.get()) camPPManager = CameraPPManager::OnPlayer(*d);
+  CameraPPManager* hub = camPPManager.get();
+  if (hub) hub->LoadVehicleCameraSetting(1);
   if (start) {
     if (!immobile) {
       const Vector3 e = transform().eulerAngles();
       transform().setRotation(Quaternion::Euler(0, e.y, 0));
     }
     b->CloseDoor();
+    if (hub) {
+      hub->SyncVehicleCameraToPlayerCam();
+      hub->EnableVehicleCamera(cameraFollowPoint ? cameraFollowPoint.get() : &transform(), b->pilotPosition.get());
+    }
     isExiting = false;
     if (VehicleWalkerSounds* s = walkerSounds.get()) s->PlayBootUpSound();
     if (!hud_) hud_ = FindObjectOfType<Vehicle_HUD>(true);
-    if (auto* rig = FindObjectOfType<VehicleFollowCamera>(true))
+    Component* rig = hub ? static_cast<Component*>(hub->vehicleCamera.get()) : nullptr;
+    if (!rig) rig = FindObjectOfType<VehicleFollowCamera>(true);
+    if (rig)
       if (auto* sprite = rig->GetComponentInChildren<SpriteRenderer>(true)) cameraCrosshair = &sprite->transform();
     syncAnimatorAfter(0);
   } else {
+    if (hub) {
+      hub->SyncPlayerCameraToVehicleCam(0);
+      hub->EnableMainCamera();
+    }
     if (VehicleWalkerSounds* s = walkerSounds.get()) s->PlayBootDownSound();
     syncAnimatorAfter(kParkedFreezeSeconds);
   }
@@ -287,6 +306,7 @@ void VehiclePedCFinput::SetCabinOpen() {
 void VehiclePedCFinput::SetCabinAudioLPF(bool enable) {
   if (enable == isCabinLPFOn) return;
   isCabinLPFOn = enable;
+  if (CameraPPManager* hub = camPPManager.get()) hub->SetVehicleCabinLowPassFilter(enable);
 }
 
 void VehiclePedCFinput::leaveWalkerControls(GameObject& pilot) {
@@ -313,6 +333,7 @@ void VehiclePedCFinput::EndDriveModeEject(float delay) {
 
 Routine VehiclePedCFinput::EjectDriverRoutine(float killEngineDelay) {
   unparentDriver();
+  if (CameraPPManager* hub = camPPManager.get()) hub->EnableMainCamera();
   // Left alone the walker would walk on by root motion with its last stick.
   if (Vehicle_Bipedal* b = vehBiped.get()) {
     b->Halt();
@@ -353,6 +374,7 @@ void VehiclePedCFinput::EndDriveModeEjectRagdoll() {
     if (OSD_toggleButtons* o = osd()) o->ShowCharacterControls();
   if (pilotAlive()) d->setTag(tag::Player);
   SetDriver(nullptr);
+  if (CameraPPManager* hub = camPPManager.get()) hub->EnableMainCamera();
 }
 
 void VehiclePedCFinput::Fields(FieldVisitor& v) {

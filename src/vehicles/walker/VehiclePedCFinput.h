@@ -17,6 +17,7 @@ class Rigidbody;
 
 namespace game {
 
+class CameraPPManager;
 class MountedWeapon;
 class SoundSensingFlags;
 class Vehicle_Bipedal;
@@ -62,6 +63,7 @@ class VehiclePedCFinput : public platform::Component {
   bool isAiming = false;
   platform::Vector2 inputAiming;
   platform::Ref<platform::Transform> cameraCrosshair;
+  platform::Ref<CameraPPManager> camPPManager;  // the pilot's, taken at each engine start
   float aimCamX = kAimYawDefault;
   float aimCamY = kAimPitchDefault;
   bool isCabinBreached = false;
