@@ -7,6 +7,7 @@
 #include "body/LifeSys.h"
 #include "body/LimbsPartManager.h"
 #include "interaction/InteractionLinks.h"
+#include "player/PlayerNeighbours.h"
 #include "interaction/ObjectInteraction.h"
 #include "interaction/ObjectTypeScript.h"
 #include "platform/core/Fields.h"
@@ -25,7 +26,6 @@ namespace game {
 
 using namespace platform;
 namespace hud = interactionhud;
-namespace link = interactionlink;
 
 HC_REGISTER_COMPONENT(AreaInteractionDetection)
 
@@ -38,7 +38,7 @@ void AreaInteractionDetection::Start() {
   if (!playerControls) playerControls = parent->GetComponent<ZK_PlayerControls>();
   if (!playerAnims) playerAnims = parent->GetComponent<A_PlayerAnimations>();
   if (!limbManager) limbManager = parent->GetComponent<LimbsPartManager>();
-  if (!playerMelee) playerMelee = link::Find(parent, "PlayerMeleeAttacks");
+  if (!playerMelee) playerMelee = neighbour::Find(parent, "PlayerMeleeAttacks");
   if (!playerWeapons) playerWeapons = parent->GetComponent<PlayerWeapons>();
   StartRoutine(StartDelay(1));
 }
@@ -66,7 +66,7 @@ void AreaInteractionDetection::ResetDetections() {
     playerAnims->SetStealthKillType(0);
     playerAnims->SetJumpObstacle(false);
   }
-  link::SetRef(playerMelee.get(), "stealthKillTarget", nullptr);
+  neighbour::SetRef(playerMelee.get(), "stealthKillTarget", nullptr);
   EnableObjInteraction(true);
 }
 
@@ -107,7 +107,7 @@ bool AreaInteractionDetection::SetStealthKill(GameObject& torso) {
   hud::ShowMarker("Take Core", r ? r->bounds().center : torso.transform().position(), true);
   hud::HideActionButtons();
   if (playerAnims) playerAnims->SetStealthKillType(1);
-  link::SetRef(playerMelee.get(), "stealthKillTarget", &robot.gameObject());
+  neighbour::SetRef(playerMelee.get(), "stealthKillTarget", &robot.gameObject());
   stealthKillOffered_ = true;
   return true;
 }

@@ -1,9 +1,7 @@
 // What the interaction parts need of the HUD's marker, browse and action
-// buttons, and of player components other parts of the game bring (weapon
-// handling, inventory, IK, pods, the walker). Each is reached through the scene:
-// the HUD manager's own widgets, or a component found by its registered type
-// name with the fields it publishes; when the scene lacks one, the call is
-// skipped and a read answers its fallback.
+// buttons, reached through the scene's HUD manager: when the scene has none,
+// the call is skipped and a read answers its fallback. Components other parts
+// of the game bring are reached through game::neighbour.
 #pragma once
 #include <string>
 #include <vector>
@@ -39,21 +37,5 @@ std::string GetSelectedActionName();
 bool GetSelectedButtonRelease();
 
 }  // namespace interactionhud
-
-namespace interactionlink {
-
-// The first component of the named type on the object, or null.
-platform::Component* Find(const platform::GameObject* go, const char* typeName);
-platform::Component* FindInParent(const platform::GameObject* go, const char* typeName);
-// A reference field of a component, by name; null when absent.
-platform::Object* GetRef(platform::Component* c, const char* field);
-// True when the component had the reference field.
-bool SetRef(platform::Component* c, const char* field, platform::Object* value);
-bool GetBool(platform::Component* c, const char* field, bool fallback);
-float GetFloat(platform::Component* c, const char* field, float fallback);
-// Runs a handler of the component's object; nothing when there is none.
-void Call(platform::Component* c, const char* handler, const platform::Value& arg = {});
-
-}  // namespace interactionlink
 
 }  // namespace game

@@ -8,6 +8,7 @@
 #include "body/LimbsPartManager.h"
 #include "interaction/DoorAnimatedSlide.h"
 #include "interaction/InteractionLinks.h"
+#include "player/PlayerNeighbours.h"
 #include "interaction/ObjectCrate.h"
 #include "interaction/ObjectTypeScript.h"
 #include "interaction/Outline.h"
@@ -41,7 +42,6 @@ namespace game {
 
 using namespace platform;
 namespace hud = interactionhud;
-namespace link = interactionlink;
 
 HC_REGISTER_COMPONENT(ObjectInteraction)
 
@@ -126,10 +126,10 @@ std::string storageWords(const ObjectTypeScript& obj, const ActionContext& ctx) 
 }
 
 std::string vehicleDoorWords(const ObjectTypeScript& obj, const ActionContext& ctx) {
-  GameObject& root = obj.transform().root().gameObject();
+  // The vehicle is the nearest object up the hierarchy with a controller (areas hold their vehicles).
   if (has(obj.objectType, "VehicleDoorL")) {
-    if (auto* car = root.GetComponent<VehicleCFInput>()) return car->IsImmobile() ? "" : "DRIVE";
-    if (auto* walker = root.GetComponent<VehiclePedCFinput>())
+    if (auto* car = obj.GetComponentInParent<VehicleCFInput>()) return car->IsImmobile() ? "" : "DRIVE";
+    if (auto* walker = obj.GetComponentInParent<VehiclePedCFinput>())
       return !walker->IsImmobile() && ctx.oneArm() ? "DRIVE" : "";
     return "";
   }
@@ -323,7 +323,7 @@ void ObjectInteraction::ResetObjectPicks() {
   hud::ShowMarkerSelectionButtons(false);
 }
 
-void ObjectInteraction::headLookReset() { link::Call(ikMechanics.get(), "HeadLookReset"); }
+void ObjectInteraction::headLookReset() { neighbour::Call(ikMechanics.get(), "HeadLookReset"); }
 
 BoxCollider* ObjectInteraction::box() const { return GetComponent<BoxCollider>(); }
 
@@ -375,7 +375,7 @@ void ObjectInteraction::Start() {
   if (!interactionRoot) interactionRoot = p->GetComponent<PlayerInteractions>();
   if (!playerWeapon) playerWeapon = p->GetComponent<PlayerWeapons>();
   if (!inventory) inventory = p->GetComponent<PlayerInventory>();
-  if (!ikMechanics) ikMechanics = link::Find(p, "PlayerIKMechanics");
+  if (!ikMechanics) ikMechanics = neighbour::Find(p, "PlayerIKMechanics");
   if (BoxCollider* b = box()) colliderSize = b->size();
   life = transform().root().gameObject().GetComponent<LifeSys>();
 }

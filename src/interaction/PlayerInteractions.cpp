@@ -9,6 +9,7 @@
 #include "interaction/AreaInteractionDetection.h"
 #include "interaction/DoorAnimatedSlide.h"
 #include "interaction/InteractionLinks.h"
+#include "player/PlayerNeighbours.h"
 #include "interaction/ObjectCrate.h"
 #include "interaction/ObjectInteraction.h"
 #include "interaction/ObjectTypeScript.h"
@@ -30,7 +31,6 @@
 namespace game {
 
 using namespace platform;
-namespace link = interactionlink;
 
 HC_REGISTER_COMPONENT(PlayerInteractions)
 
@@ -65,6 +65,7 @@ void PlayerInteractions::Register(TypeBuilder<PlayerInteractions>& t) {
   t.handler("LookAtTargetObject", &PlayerInteractions::LookAtTargetObject);
   t.handler("LookAtTargetFront", &PlayerInteractions::LookAtTargetFront);
   t.handler("ResetInteractionCollider", &PlayerInteractions::ResetInteractionCollider);
+  RegisterVehicleHandlers(t);
 }
 
 int PlayerInteractions::GetVehicleType(const std::string& type) {
@@ -122,11 +123,11 @@ void PlayerInteractions::Dispatch(float dt) {
   }
   const std::string& type = obj->objectType;
   std::string word = actionWord();
-  GameObject& root = obj->transform().root().gameObject();
+  // The vehicle is the nearest object up the hierarchy with a controller (areas hold their vehicles).
   auto otherDoorRow = [&](bool VehicleCFInput::*closed) {
     setInteractType(1);
     if (anim) anim->SetVehicleTypeToEnter(-1);
-    cachedWheeledVehicle = root.GetComponent<VehicleCFInput>();
+    cachedWheeledVehicle = obj->GetComponentInParent<VehicleCFInput>();
     if (cachedWheeledVehicle) isDoorClose = cachedWheeledVehicle.get()->*closed;
   };
   auto carrySubAction = [&] {
@@ -135,10 +136,10 @@ void PlayerInteractions::Dispatch(float dt) {
   if (has(type, "VehicleDoorL")) {
     vehicleType = GetVehicleType(type);
     if (vehicleType >= 30) {
-      cachedWalkerVehicle = root.GetComponent<VehiclePedCFinput>();
+      cachedWalkerVehicle = obj->GetComponentInParent<VehiclePedCFinput>();
       cachedWheeledVehicle = nullptr;
     } else {
-      cachedWheeledVehicle = root.GetComponent<VehicleCFInput>();
+      cachedWheeledVehicle = obj->GetComponentInParent<VehicleCFInput>();
       cachedWalkerVehicle = nullptr;
     }
     if (OSD_toggleButtons* hud = interactionhud::Hud()) hud->SetVehicleType(vehicleType);
@@ -147,10 +148,10 @@ void PlayerInteractions::Dispatch(float dt) {
   } else if (has(type, "DirectDrive")) {
     vehicleType = GetVehicleType(type);
     if (vehicleType == 1 || vehicleType == 2 || vehicleType == 4) {
-      cachedWheeledVehicle = root.GetComponent<VehicleCFInput>();
+      cachedWheeledVehicle = obj->GetComponentInParent<VehicleCFInput>();
       cachedWalkerVehicle = nullptr;
     } else if (vehicleType == 3) {
-      cachedWalkerVehicle = root.GetComponent<VehiclePedCFinput>();
+      cachedWalkerVehicle = obj->GetComponentInParent<VehiclePedCFinput>();
       cachedWheeledVehicle = nullptr;
     }
     setInteractType(1);
@@ -190,16 +191,16 @@ void PlayerInteractions::Dispatch(float dt) {
   } else if (has(type, "VehiclePullUp")) {
     setInteractType(21);
     if (anim) anim->SetVehicleTypeToEnter(-1);
-    cachedWheeledVehicle = root.GetComponent<VehicleCFInput>();
+    cachedWheeledVehicle = obj->GetComponentInParent<VehicleCFInput>();
   } else if (has(type, "TerePod")) {
     if (anim) anim->SetObjectToPick(false);
     if (word == "CARRY") {
       carrySubAction();
     } else {
       Transform* parent = obj->transform().parent();
-      cachedTerePodObject = link::Find(parent ? &parent->gameObject() : nullptr, "TeRePodObject");
+      cachedTerePodObject = neighbour::Find(parent ? &parent->gameObject() : nullptr, "TeRePodObject");
       setInteractType(5);
-      isDoorClose = link::GetBool(cachedTerePodObject.get(), "isClosed", true);
+      isDoorClose = neighbour::GetBool(cachedTerePodObject.get(), "isClosed", true);
     }
   } else if (has(type, "SlideDoor")) {
     if (anim) anim->SetObjectToPick(false);
@@ -284,17 +285,17 @@ void PlayerInteractions::GeneralInteractionCall() {
   if (Component* pod = cachedTerePodObject.get()) {
     Transform* parent = sel ? sel->transform().parent() : nullptr;
     if (parent && &parent->gameObject() == &pod->gameObject()) {
-      Component* user = link::Find(&gameObject(), "TeRePodUser");
+      Component* user = neighbour::Find(&gameObject(), "TeRePodUser");
       if (word == "OPEN") {
-        link::Call(pod, "OpenPod");
+        neighbour::Call(pod, "OpenPod");
         ResetInteractionColliderDelay(0.8f);
       } else if (word == "CLOSE") {
-        link::Call(pod, "ClosePod");
+        neighbour::Call(pod, "ClosePod");
         ResetInteractionColliderDelay(0.4f);
       } else if (word == "ASSIGN") {
-        link::Call(pod, "AssignPod", Value(user));
+        neighbour::Call(pod, "AssignPod", Value(user));
       } else if (word == "REMOVE") {
-        link::Call(pod, "RemoveAssignment", Value(user));
+        neighbour::Call(pod, "RemoveAssignment", Value(user));
       }
     }
   }

@@ -65,6 +65,30 @@ class PlayerInteractions : public platform::Component {
   void OpenVehicleOtherDoor();
   void CloseVehicleOtherDoor();
 
+  // ---- entering, leaving and pulling up vehicles ----
+  static constexpr float kHeavyVehicleMass = 2000;
+  static constexpr float kArmTearSpin = 1.5f;  // rad/s of a heavy vehicle after the pull
+  void RePositionPlayerOnVehicleChair();
+  void RePositionPlayerDriverOnVehicle(int openDoor);
+  void RePositionPlayerPassengerOnVehicle();
+  void StartDriveMode();
+  void RePosistionPlayerLadderOnVehicle();
+  void StartWalkerPilotMode();
+  void UnfollowTorso();
+  void IsExitingVehicle();
+  void EndDriveMode();
+  void EndDriveModeEject();
+  void EndWalkerPilotMode();
+  void CloseCarDoorOutside();
+  void SlowDownAnimation();
+  void SlowDownAnimationValue(float speed);
+  void PullUpVehicle();
+  void PlayerGetInVehicleParent();
+  void PlayerGetInWalkerParent(platform::Transform* parent);
+  void PlayerGetOutVehicleUnParent();
+  platform::Routine PlayerGetOutVehicleUnParentDelay(float delay);
+  platform::Routine DetachArmsOnHeavyVehicles(float delay);
+
   void Start() override;
   void LateUpdate() override;
   void Fields(platform::FieldVisitor& v) override;
@@ -72,6 +96,13 @@ class PlayerInteractions : public platform::Component {
   static void Register(platform::TypeBuilder<PlayerInteractions>& t);
 
  private:
+  static void RegisterVehicleHandlers(platform::TypeBuilder<PlayerInteractions>& t);
+  void seatOnWheeledVehicle();
+  void sitIn(platform::Transform* parent);
+  void placeAt(const platform::Transform* at);
+  void setAnimatorSpeed(float speed);
+  void rearmHitAndRun();
+  bool heavyVehicle() const;
   std::string actionWord() const;
   void otherDoor(bool open);
   void setInteractType(int type);

@@ -36,6 +36,7 @@ class OneField : public FieldVisitor {
       if (found || name_ != n || !slot.get) return;
       found = true;
       if (read_) *read_ = slot.get();
+      if (write_ && slot.set) slot.set(*write_);
     }
   }
   void visitList(const char*, ListSlot&) override {}
@@ -114,6 +115,13 @@ int Call(GameObject* go, const std::string& handler, const Value& arg) { return 
 
 int Call(Component* component, const std::string& handler, const Value& arg) {
   return component ? Call(component->gameObject(), handler, arg) : 0;
+}
+
+bool SetRef(Component* component, const std::string& field, Object* value) {
+  if (!component) return false;
+  OneField<Object*> v(field, nullptr, &value);
+  component->Fields(v);
+  return v.found;
 }
 
 void SetActive(GameObject* go, bool active) {

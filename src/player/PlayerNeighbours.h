@@ -11,6 +11,7 @@
 namespace platform {
 class Component;
 class GameObject;
+class Object;
 }  // namespace platform
 
 namespace game::neighbour {
@@ -34,6 +35,8 @@ bool GetBool(platform::Component* component, const std::string& field, bool fall
 // A reference field to a scene object (or to a component: its object); null
 // when absent.
 platform::GameObject* GetObject(platform::Component* component, const std::string& field);
+// Points a reference field at `value` (null clears it); true when the field was there.
+bool SetRef(platform::Component* component, const std::string& field, platform::Object* value);
 
 // Runs the handler on every component of the object that registered it;
 // nothing when none did or the object is null. Answers how many ran.

@@ -46,7 +46,8 @@ Routine VehicleTesting::DriveRoutine() {
 void VehicleTesting::Enter() {
   VehicleCFInput* v = vehicle.get();
   GameObject* d = driver.get();
-  if (!v || !d) return;
+  // A vehicle someone already drives (the player) is left to them.
+  if (!v || !d || v->GetDriverObject()) return;
   if (auto* rb = v->GetComponent<Rigidbody>()) rb->setIsKinematic(true);
   v->SetDriver(d);
   if (Transform* at = v->entranceDriverTransform.get()) d->transform().setPosition(at->position());

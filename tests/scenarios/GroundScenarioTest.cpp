@@ -35,6 +35,7 @@
 #include "player/ground/GroundSlopeDetection.h"
 #include "player/sound/PlayerSoundEffects.h"
 #include "scenarios/GameSceneFixture.h"
+#include "scenarios/WholePlayerSave.h"
 #include "state/DESEncryption.h"
 #include "state/GameFileManager.h"
 #include "state/GameVocabulary.h"
@@ -50,12 +51,7 @@ class GroundScenarioTest : public testing_scenarios::GameSceneTest {
   GroundScenarioTest() : GameSceneTest("hc-ground") {}
   void SetUp() override {
     GameSceneTest::SetUp();
-    std::string store =
-        "PlayerLimbs|Model_P_00-head,Model_P_00-torso,Model_P_00-armL,Model_P_00-armR,Model_P_00-legL,"
-        "Model_P_00-legR\nPlayerLife|210,400,210,210,210,210";
-    std::string key = ProjectSettings::current().getString("keyWord", "");
-    ASSERT_TRUE(File::WriteAllText(GameFileManager::Instance().GetMainSaveFile(),
-                                   *DESEncryption().Encrypt(store, key)));
+    testing_scenarios::WriteWholePlayerSave();
   }
   void start() {
     SceneManager::LoadScene(1);

@@ -25,6 +25,7 @@
 #include "player/hud/ActionButtons.h"
 #include "player/hud/OSD_toggleButtons.h"
 #include "scenarios/GameSceneFixture.h"
+#include "scenarios/WholePlayerSave.h"
 #include "state/DESEncryption.h"
 #include "state/GameDataScript.h"
 #include "state/GameFileManager.h"
@@ -41,12 +42,7 @@ class InteractionScenarioTest : public testing_scenarios::GameSceneTest {
   InteractionScenarioTest() : GameSceneTest("hc-interaction") {}
   void SetUp() override {
     GameSceneTest::SetUp();
-    std::string store =
-        "PlayerLimbs|Model_P_00-head,Model_P_00-torso,Model_P_00-armL,Model_P_00-armR,Model_P_00-legL,"
-        "Model_P_00-legR\nPlayerLife|210,400,210,210,210,210";
-    std::string key = ProjectSettings::current().getString("keyWord", "");
-    ASSERT_TRUE(File::WriteAllText(GameFileManager::Instance().GetMainSaveFile(),
-                                   *DESEncryption().Encrypt(store, key)));
+    testing_scenarios::WriteWholePlayerSave();
   }
   void start() {
     SceneManager::LoadScene(1);

@@ -27,7 +27,8 @@ Routine WalkerTesting::PilotRoutine() {
 void WalkerTesting::Enter() {
   VehiclePedCFinput* w = walker.get();
   GameObject* p = pilot.get();
-  if (!w || !p || w->IsImmobile()) return;
+  // A walker someone already pilots (the player) is left to them.
+  if (!w || !p || w->IsImmobile() || w->driverObject) return;
   Transform* seat = w->GetPilotPosition();
   p->transform().SetParent(seat ? seat : &w->transform());
   p->transform().setLocalPosition(Vector3());

@@ -1,0 +1,141 @@
+// The player at the motor pool's truck: it selects the driver door, chooses
+// "DRIVE" with P1, sits in and drives with P2, brakes, gets out with P1 and
+// the left truck comes to rest.
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <string>
+
+#include "interaction/ObjectInteraction.h"
+#include "interaction/ObjectTypeScript.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/ProjectSettings.h"
+#include "platform/core/SceneManager.h"
+#include "platform/core/Transform.h"
+#include "platform/input/InputSystem.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/services/Files.h"
+#include "platform/ui/Graphics.h"
+#include "player/ZK_PlayerControls.h"
+#include "scenarios/GameSceneFixture.h"
+#include "scenarios/WholePlayerSave.h"
+#include "state/DESEncryption.h"
+#include "state/GameFileManager.h"
+#include "state/GameVocabulary.h"
+#include "vehicles/VehicleCFInput.h"
+#include "vehicles/walker/VehiclePedCFinput.h"
+
+namespace {
+
+using namespace platform;
+using namespace game;
+
+class MotorpoolDriveScenarioTest : public testing_scenarios::GameSceneTest {
+ protected:
+  MotorpoolDriveScenarioTest() : GameSceneTest("hc-motorpool-drive") {}
+  void SetUp() override {
+    GameSceneTest::SetUp();
+    testing_scenarios::WriteWholePlayerSave();
+  }
+  GameObject& find(const std::string& path) {
+    GameObject* go = GameObject::Find("Area_Motorpool/" + path);
+    EXPECT_NE(go, nullptr) << path;
+    return *go;
+  }
+  void tap(const char* button) {
+    InputSystem::current().PressButton(button);
+    engine->RunSeconds(0.3f);
+    InputSystem::current().ReleaseButton(button);
+  }
+};
+
+TEST_F(MotorpoolDriveScenarioTest, ThePlayerBoardsDrivesAndLeavesTheTruck) {
+  SceneManager::LoadScene(1);
+  engine->RunSeconds(3.0f);  // the limb manager is ready
+  GameObject* player = GameObject::Find(kMainPlayerName);
+  ASSERT_NE(player, nullptr);
+  auto* sensor = player->GetComponentInChildren<ObjectInteraction>();
+  ASSERT_NE(sensor, nullptr);
+  GameObject& truckGo = find("VEH_DL-01_Truck");
+  auto& truck = *truckGo.GetComponent<VehicleCFInput>();
+  auto& body = *truckGo.GetComponent<Rigidbody>();
+  auto& controls = *player->GetComponent<ZK_PlayerControls>();
+
+  // At the driver's door on the truck's left, facing it.
+  player->transform().setPosition(truck.entranceDriverTransform->position());
+  player->transform().setRotation(Quaternion::Euler(Vector3{0, 90, 0}));
+  engine->RunSeconds(1.0f);
+  ASSERT_EQ(sensor->GetSelectedObject(), find("VEH_DL-01_Truck/DriverDoor").GetComponent<ObjectTypeScript>());
+
+  tap("P1");
+  engine->RunSeconds(2.0f);
+  EXPECT_EQ(truck.GetDriverObject(), player);
+  EXPECT_TRUE(controls.isDriving);
+  EXPECT_TRUE(truck.isEngineON);
+  EXPECT_EQ(player->transform().parent(), truck.driverSeat.get());
+  EXPECT_EQ(player->tag(), "Untagged");
+  EXPECT_EQ(truckGo.tag(), "Player") << "the truck takes its driver's side";
+
+  const float startZ = truckGo.transform().position().z;
+  auto& speedText = *find("VehicleHUD/Speed").GetComponent<Text>();
+  InputSystem::current().PressButton("P2");
+  engine->RunSeconds(2.0f);
+  InputSystem::current().ReleaseButton("P2");
+  EXPECT_GT(truck.vehicleSpeed, 10);
+  EXPECT_TRUE(std::regex_match(speedText.text, std::regex(R"(\[\d{3,}\])"))) << speedText.text;
+  EXPECT_GT(truckGo.transform().position().z, startZ + 3) << "the truck drove forward";
+  InputSystem::current().PressButton("P3");
+  for (float t = 0; t < 4 && truck.vehicleSpeed > 2; t += engine->frameTime()) engine->Frame();
+  InputSystem::current().ReleaseButton("P3");
+
+  tap("P1");
+  engine->RunSeconds(1.5f);
+  EXPECT_FALSE(controls.isDriving);
+  EXPECT_EQ(player->transform().parent(), nullptr);
+  EXPECT_EQ(player->tag(), "Player");
+  EXPECT_EQ(truck.GetDriverObject(), nullptr);
+  EXPECT_FALSE(truck.isEngineON);
+  EXPECT_EQ(truckGo.tag(), "VehicleTag");
+  bool unparented = false;
+  for (const auto& l : Log::Lines()) unparented |= l.text.find(">>> Unparent Vehicle") != std::string::npos;
+  EXPECT_TRUE(unparented);
+  engine->RunSeconds(4.5f);
+  EXPECT_TRUE(body.isKinematic()) << "the left truck comes to rest";
+  EXPECT_NE(truck.GetDriverObject(), &find("VehicleTestDriver")) << "the rig leaves a truck the player took";
+}
+
+TEST_F(MotorpoolDriveScenarioTest, ThePlayerClimbsIntoTheWalkerAndOutAgain) {
+  SceneManager::LoadScene(1);
+  engine->RunSeconds(3.0f);  // the limb manager is ready
+  GameObject* player = GameObject::Find(kMainPlayerName);
+  ASSERT_NE(player, nullptr);
+  auto* sensor = player->GetComponentInChildren<ObjectInteraction>();
+  GameObject* walkerGo = GameObject::Find("Area_WalkerBay/Walker_Mk1");
+  ASSERT_TRUE(sensor && walkerGo);
+  auto& walker = *walkerGo->GetComponent<VehiclePedCFinput>();
+  auto& controls = *player->GetComponent<ZK_PlayerControls>();
+
+  player->transform().setPosition(walker.entranceDriverTransform->position());
+  player->transform().setRotation(Quaternion::Euler(Vector3{0, 90, 0}));
+  engine->RunSeconds(1.0f);
+  ASSERT_EQ(sensor->GetSelectedObject(), GameObject::Find("Area_WalkerBay/Walker_Mk1/Hatch")->GetComponent<ObjectTypeScript>());
+  tap("P1");
+  engine->RunSeconds(2.0f);
+  EXPECT_EQ(walker.driverObject.get(), player);
+  EXPECT_TRUE(controls.isDriving);
+  EXPECT_TRUE(walker.IsEngineOn());
+  EXPECT_EQ(player->tag(), "Untagged");
+  EXPECT_EQ(player->transform().parent(), walker.GetPilotPosition());
+
+  tap("P1");
+  engine->RunSeconds(1.5f);
+  EXPECT_FALSE(controls.isDriving);
+  EXPECT_EQ(player->transform().parent(), nullptr);
+  EXPECT_EQ(player->tag(), "Player");
+  engine->RunSeconds(2.0f);
+  EXPECT_EQ(walker.driverObject.get(), nullptr) << "the walker gives up its driver 2 s after the exit";
+}
+
+}  // namespace
