@@ -63,8 +63,7 @@ class PlayerWeaponsScenarioTest : public testing_scenarios::GameSceneTest {
     controls = player->GetComponent<ZK_PlayerControls>();
     ASSERT_TRUE(weapons && inventory && controls);
     // The driver holds the camera itself.
-    if (GameObject* rig = GameObject::Find("NavDemo/FreeLook"))
-      if (auto* orbit = rig->GetComponent<OrbitRig>()) orbit->setEnabled(false);
+    if (auto* orbit = FindObjectOfType<OrbitRig>()) orbit->setEnabled(false);
     target = GameObject::Find("WeaponRangeTarget");
     ASSERT_NE(target, nullptr);
   }
