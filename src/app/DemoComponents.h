@@ -1,5 +1,5 @@
-// Small components the bundled game scene uses to show the engine layer at
-// work in the log: a heartbeat on a timer, animation receivers, a walker.
+// Small components that show the engine layer at work in the log: a heartbeat
+// on a timer (the scene format's example template) and a navigation walker.
 #pragma once
 #include "platform/core/Component.h"
 #include "platform/math/Vector.h"
@@ -17,26 +17,6 @@ class Heartbeat : public platform::Component {
 
  private:
   float timer_ = 0;
-};
-
-}  // namespace app
-
-namespace app {
-
-// Receives the demo clips' events and starts a tween, so the bundled scene shows
-// the animation and tween systems at work in the log.
-class DemoAnimReceiver : public platform::Component {
-  HC_COMPONENT(DemoAnimReceiver, platform::Component)
-  static void Register(platform::TypeBuilder<DemoAnimReceiver>& t);
-  void Start() override;
-  int events = 0;
-  void Fields(platform::FieldVisitor& v) override;
-
- private:
-  void Beat();
-  void Footstep(int foot);
-  void Value(float v);
-  void Done(std::string what);
 };
 
 }  // namespace app

@@ -50,7 +50,7 @@ TEST_F(ProgramTest, RunsTheBundledScenesAndDumpsState) {
   EXPECT_NE(r.out.find("scene 1 active"), std::string::npos) << r.out;
   std::ifstream dump(dir / "dump.json");
   std::string text((std::istreambuf_iterator<char>(dump)), {});
-  EXPECT_NE(text.find("\"path\": \"BeaconSouth/Light\""), std::string::npos);
+  EXPECT_NE(text.find("\"path\": \"Area_StreetLights/BeaconLamps/MastBeacon\""), std::string::npos);
   EXPECT_NE(text.find("\"renderSettings\""), std::string::npos);
   EXPECT_NE(text.find("\"skybox\": \"Demo_Skybox\""), std::string::npos);
   EXPECT_NE(text.find("\"Sign_Neon\""), std::string::npos);

@@ -1,7 +1,7 @@
-// The bundled game scene exercises the engine layer's systems: animators with
-// clip events, the legacy clip player, tweens, sound, physics (a crate that
-// falls and rests, a bullet that ends its emitter) and navigation (an agent
-// walking round a wall), visible in the run's log and final dump.
+// The bundled game scene keeps two small engine showcases beside the game:
+// physics (a crate that falls and rests, a bullet that ends its emitter) and
+// navigation (an agent walking round a wall), visible in the run's log and
+// final dump.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -40,13 +40,6 @@ class EngineDemoScenario : public testsupport::GameTest {
 };
 std::string EngineDemoScenario::log_;
 std::map<std::string, testsupport::Json> EngineDemoScenario::objects_;
-
-TEST_F(EngineDemoScenario, AnimationEventsTweensAndSoundShowInTheLog) {
-  for (const char* line : {"DemoRobot: footstep 0", "DemoRobot: footstep 1", "DemoProp: anim beat",
-                           "DemoRobot: demo tween done", "DemoProp: demo tween done",
-                           "Sound \"Demo_Loop\" on Speaker"})
-    EXPECT_TRUE(logged(line)) << line << "\n" << log_;
-}
 
 TEST_F(EngineDemoScenario, TheCrateComesToRestOnTheFloorAndTheBulletEndsItsGun) {
   ASSERT_TRUE(objects_.count("PhysicsDemo/DemoCrate"));

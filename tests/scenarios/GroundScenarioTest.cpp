@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "terminal/GameOverTerminal.h"
 #include "body/A_HitCollissions.h"
 #include "body/HumanoidDamageSys.h"
 #include "body/LifeSys.h"
@@ -209,19 +210,16 @@ TEST_F(GroundScenarioTest, EachLedgeCostsItsFallBandAndTheLowestKnocksTheRobotOv
 
 TEST_F(GroundScenarioTest, TheKillVolumeUnderTheWorldKillsWhatFallsOffIt) {
   start();
-  // The kill volume is the test's own: the scene's robots fight differently
-  // with one more trigger in the world.
-  LoadResult kill = testsupport::LoadObjects(
-      {testsupport::SceneObject("KillVolume").At(-210, -60, -150)
-           .With("BoxCollider", {{"size", {40, 10, 40}}, {"isTrigger", true}}).With("GroundLimits")},
-      "kill volume");
-  ASSERT_TRUE(kill.ok) << kill.error;
+  ASSERT_NE(GameObject::Find("KillVolume"), nullptr) << "the scene's kill volume under the world";
   place(local(-60, 1, 0));  // past the world's edge
   for (int i = 0; i < 600 && !life->isDead; ++i) engine->Frame();
   EXPECT_TRUE(life->isDead);
   EXPECT_EQ(player->tag(), tag::DeadTag);
-  EXPECT_LT(player->transform().position().y, -50);
+  EXPECT_LT(player->transform().position().y, -65);
   EXPECT_TRUE(logged("Raycast no detection"));
+  game::GameOverTerminal* over = game::GameOverTerminal::Instance();
+  ASSERT_NE(over, nullptr);
+  EXPECT_TRUE(over->isRunning) << "the death started the game-over sequence";
 }
 
 }  // namespace
