@@ -7,6 +7,7 @@
 #include "enemies/AI_Animations.h"
 #include "enemies/AI_MainControl.h"
 #include "enemies/AI_Weapons.h"
+#include "interaction/ObjectCrate.h"
 #include "interaction/ObjectTypeScript.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -249,9 +250,10 @@ Transform* AI_MainControl::FindClosestAmmoSupply(bool clipOnly) {
 
 platform::Routine AI_MainControl::TakeAmmoClipDelayRoutine(float delay) {
   Ref<Transform> supply = ammoSupply;
-  // A store is a crate: it opens as the robot reaches in.
+  // A store is a crate: it opens as the robot reaches in. A box without one
+  // just hands out its ammunition.
   if (supply && !isMagazine(supply.get()))
-    supply->gameObject().SendMessage("OpenCrate", {}, platform::SendMessageOptions::DontRequireReceiver);
+    if (auto* crate = supply->GetComponent<ObjectCrate>()) crate->OpenCrate();
   co_await platform::Wait(delay);
   if (!navAgent || !navAgent->enabled()) co_return;
   // The gun may have been dropped or lost while the robot reached in.

@@ -26,6 +26,8 @@
 #include "weapons/WeaponDropsManager.h"
 #include "weapons/WeaponsCollection.h"
 #include "world/DayNightCycle.h"
+#include "world/MusicManager.h"
+#include "platform/core/Time.h"
 
 namespace game {
 
@@ -46,12 +48,19 @@ void PlayerStatsManager::Fields(platform::FieldVisitor& v) {
   v("sprintValue", sprintValue);
   v("sprintValueMax", sprintValueMax);
   v("overheatingEffect", overheatingEffect);
+  v("showStatTimeOutSec", showStatTimeOutSec);
+  v("orangeColor", orangeColor);
+  v("redColor", redColor);
 }
 
-void PlayerStatsManager::Awake() { instanceRef() = this; }
+void PlayerStatsManager::Awake() {
+  instanceRef() = this;
+  showPlayerInfoTimerCounter = showStatTimeOutSec;
+}
 
 void PlayerStatsManager::OnDestroy() {
   if (instanceRef().get() == this) instanceRef().reset();
+  if (MusicManager* music = MusicManager::instance.get()) music->StopSequence();
 }
 
 namespace {
@@ -88,18 +97,40 @@ void PlayerStatsManager::ConsoleText(std::string_view text) {
 }
 
 void PlayerStatsManager::Update() {
+  if (firstFrame_) {
+    firstFrame_ = false;
+    platform::GameObject& body = playerBody ? *playerBody : gameObject();
+    originPosition = body.transform().position();
+    StartRoutine(LoadPlayerSettingsRoutine());
+  }
+  LimbInfoUpdate();
   LimbInfoButtonUpdate();
   SprintMechanicUpdate();
+  redlineTimer_ += platform::Time::unscaledDeltaTime();
+  if (redlineTimer_ >= 2) {
+    redlineTimer_ = 0;
+    CheckForRedlineDamage();
+  }
 }
 
 void PlayerStatsManager::LateUpdate() {
   const LifeSys* life = playerLife(*this);
-  if (consoleHold || (life && (life->isDead || life->isRagdollPose))) return;
-  HardControls* keys = HardControls::Find();
-  if (!keys) return;
-  std::string command = keys->GameTerminalUpdate();
-  // What a command does is the console's; it answers to this handler.
-  if (!command.empty()) neighbour::Call(gameObject(), "ProcessTerminalCommand", command);
+  if (life && (life->isDead || life->isRagdollPose)) return;
+  if (!consoleHold)
+    if (HardControls* keys = HardControls::Find()) ProcessTerminalCommand(keys->GameTerminalUpdate());
+  ReadoutStep();
+}
+
+platform::Routine PlayerStatsManager::LoadPlayerSettingsRoutine() {
+  co_await platform::WaitRealtime(2);
+  LoadPlayerSettings();
+}
+
+void PlayerStatsManager::LoadPlayerSettings() {
+  platform::Vector3 position;
+  platform::Quaternion rotation;
+  if (GameDataScript::GetPlayerTransform(position, rotation)) PlayerRoot().SetPositionAndRotation(position, rotation);
+  if (OSD_toggleButtons* osd = hud()) neighbour::Call(osd->_camPPManager.get(), "MainCamStartRotation");
 }
 
 void PlayerStatsManager::LimbInfoButtonUpdate() {
@@ -156,6 +187,9 @@ void PlayerStatsManager::ShowLimbLifeRestoreText(int limbIndex, int restoreValue
 
 void PlayerStatsManager::Register(platform::TypeBuilder<PlayerStatsManager>& t) {
   t.routine(routine::SaveDataCommitRoutine, &PlayerStatsManager::SaveDataCommitRoutine);
+  t.handler("ProcessTerminalCommand", &PlayerStatsManager::ProcessTerminalCommand);
+  t.handler("UpdateInfoDisplay", &PlayerStatsManager::UpdateInfoDisplay);
+  t.handler("SetActiveAbilitiesText", &PlayerStatsManager::SetActiveAbilitiesText);
 }
 
 void PlayerStatsManager::MainSaveGame(bool inCombatCheck) {

@@ -5,11 +5,14 @@
 // detach request.
 #pragma once
 #include <array>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "platform/core/Component.h"
+#include "platform/core/Transform.h"
 #include "platform/fx/ParticleEmitter.h"
+#include "platform/math/Color.h"
 #include "terminal/TextLabel.h"
 
 namespace game {
@@ -65,6 +68,53 @@ class PlayerStatsManager : public platform::Component {
   // but the torso); slots are asked in order and the first one acts.
   void LimbInfoButtonUpdate();
 
+  // The info readouts: the carried weapons and the ammunition typed into the
+  // mini terminal, and the six limbs labelled on screen, for
+  // `showStatTimeOutSec` real seconds after the info button.
+  float showStatTimeOutSec = 60;
+  float showPlayerInfoTimerCounter = 60;
+  platform::Color orangeColor{1, 0.65f, 0, 1};
+  platform::Color redColor{1, 0, 0, 1};
+  float consoleAppendDelay = 0;
+  bool showWeaponsInfo = false, showAmmoInfo = false, checkLimbsDamageTrigger = false;
+  float updateTimer = 0;
+  void LimbInfoUpdate();
+  void ShowCarryWeapons();
+  void ShowAmmoCounts();
+  void ShowLimbInfo(int limbIndex);
+  bool IsInfoDisplayOn() const { return showPlayerInfoTimerCounter < showStatTimeOutSec; }
+  void UpdateInfoDisplay();
+  void HideInfoDisplay();
+  void SetActiveAbilitiesText(bool showFullNames);
+  void ShowActiveAbilitiesText(bool isFullNames, bool setTimeout);
+  void CheckForRedlineDamage();
+  // Life, maximum, place and whether the slot's hit collider is on.
+  struct LimbLife {
+    platform::Vector3 position;
+    int life = 0;
+    int maxLife = 0;
+    bool enabled = false;
+  };
+  LimbLife GetLimbLife(int limbIndex) const;
+  platform::Color LimbColor(int life, int maxLife) const;
+
+  // The command console: one typed line, lower-cased, picks a row of a fixed
+  // command table; the answer and a new prompt go to the mini terminal.
+  platform::Vector3 originPosition;
+  void ProcessTerminalCommand(const std::string& commandStr);
+  bool IsGameTerminalOn() const;
+  void RemoveLastTerminalArrows();
+  void TeleportToLastSave();
+  void TeleportUp(float distance);
+  void TeleportToLocation(platform::Vector3 position);
+  // Three finite numbers separated by commas (runs of commas count once).
+  static std::optional<platform::Vector3> ParseTeleportLocation(const std::string& vector3Str);
+  // The finite distance after the operand's first "-".
+  static std::optional<float> ParseTeleportUp(const std::string& operand);
+  platform::Routine DelayRebootTextSequence(float delay);
+  // Places the player at the saved transform (2 s after the first frame).
+  void LoadPlayerSettings();
+
   void Awake() override;
   void Update() override;
   void LateUpdate() override;
@@ -77,6 +127,16 @@ class PlayerStatsManager : public platform::Component {
 
  private:
   platform::Routine CommitRoutine(float delay, bool showStatus);
+  platform::Routine MiniConsoleAppendText(std::string displayString);
+  platform::Routine LoadPlayerSettingsRoutine();
+  void AppendMiniTerminal(const std::string& text);
+  std::string RunCommand(const std::string& command);
+  std::string TeleportCommand(const std::string& command);
+  platform::Transform& PlayerRoot();
+  void ReadoutStep();
+  void StartLine(const std::string& text);
+  bool firstFrame_ = true;
+  float redlineTimer_ = 0;
   uint64_t statusTween_ = 0;
 };
 

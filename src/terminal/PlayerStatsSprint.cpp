@@ -6,6 +6,7 @@
 #include "player/ZK_PlayerControls.h"
 #include "player/hud/OSD_toggleButtons.h"
 #include "player/weapons/PlayerWeapons.h"
+#include "state/GameDataScript.h"
 #include "terminal/PlayerStatsManager.h"
 
 namespace game {
@@ -53,6 +54,8 @@ void PlayerStatsManager::SprintMechanicUpdate() {
     else hud->SetStatusInfoDefaultColor();
   }
 
+  // The meter runs on real time: a paused game holds it where it is.
+  if (GameDataScript::isGamePaused) return;
   sprintUpdateTimer += platform::Time::unscaledDeltaTime();
   if (granted && sprintValue <= 0) {
     boostOverheatCooldown = true;

@@ -6,8 +6,10 @@
 #include "body/LifeSys.h"
 #include "enemies/AI_Weapons.h"
 #include "enemies/RobotRig.h"
+#include "interaction/ObjectCrate.h"
 #include "interaction/ObjectTypeScript.h"
 #include "platform/core/Log.h"
+#include "platform/core/Time.h"
 #include "platform/data/SceneData.h"
 #include "platform/nav/NavAgent.h"
 #include "platform/nav/NavMesh.h"
@@ -189,6 +191,26 @@ TEST_F(AI_ProcurementTest, ADryRobotRefillsFromAStore) {
   EXPECT_FALSE(brain->isGunAmmoDepleted);
   EXPECT_EQ(weapons->carryAmmo, 45);
   EXPECT_EQ(store->GetStoredAmmo("9MM"), before - 45);
+}
+
+// A store's crate opens as the robot reaches in; the ammunition comes 0.4 s later.
+TEST_F(AI_ProcurementTest, AStoresCrateOpensAsTheRobotReachesIn) {
+  dry("W_Pistol_P9");
+  GameObject& box = engine->CreateObject("AmmoCrate");
+  box.setTag("AmmoSupply");
+  box.transform().setPosition({-6, 0.05f, 0});
+  box.AddComponent<AmmoStorage>();
+  auto* crate = box.AddComponent<ObjectCrate>();
+  engine->Frame();
+  float openedAt = -1, takenAt = -1;
+  for (int i = 0; i < 60 * 30 && brain->isGunAmmoDepleted; ++i) {
+    engine->Frame();
+    if (openedAt < 0 && !crate->isClosed) openedAt = Time::time();
+    if (takenAt < 0 && weapons->carryAmmo > 0) takenAt = Time::time();
+  }
+  ASSERT_GT(openedAt, 0) << "the crate was opened";
+  EXPECT_EQ(weapons->carryAmmo, 45);
+  EXPECT_NEAR(takenAt - openedAt, 0.4f, 0.05f);
 }
 
 // A heavy gun is never reloaded: the step drops it and ends there.

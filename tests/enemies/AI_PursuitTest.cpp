@@ -3,12 +3,15 @@
 // and the fists of an unarmed robot; and the firing window of the aim states.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "body/LifeSys.h"
 #include "enemies/AI_Weapons.h"
 #include "enemies/RobotRig.h"
 #include "enemies/SetReadyToFireAIBehavior.h"
 #include "platform/anim/Animator.h"
 #include "platform/physics/Collider.h"
+#include "platform/physics/Rigidbody.h"
 #include "weapons/WeaponType.h"
 #include "weapons/WeaponsCollection.h"
 
@@ -224,6 +227,29 @@ TEST_F(AI_PursuitTest, EveryDropEmptiesTheAnimatorsWeaponType) {
     Destroy(pistol->gameObject());
     engine->Frame();
   }
+}
+
+// The aim pitch is the arc sine of the rise over the distance to the target;
+// a robot whose body falls freely (not kinematic) does not pitch its aim.
+TEST_F(AI_PursuitTest, TheAimPitchFollowsTheRiseToTheTarget) {
+  makeRobot("EnemyBot", false);
+  GameObject& origin = engine->CreateObject("Origin");
+  origin.transform().setPosition({0, 1, 0});
+  GameObject& t = engine->CreateObject("Target");
+  struct Case {
+    Vector3 at;
+    float angle;
+  } cases[] = {{{0, 4, 4}, std::asin(0.6f)}, {{0, -2, 4}, -std::asin(0.6f)}, {{3, 1, 4}, 0}};
+  for (const Case& c : cases) {
+    t.transform().setPosition(c.at);
+    EXPECT_NEAR(brain->GetYTargetAngle(&origin.transform(), &t.transform()), c.angle, 1e-4f);
+  }
+  auto* body = brain->gameObject().AddComponent<Rigidbody>();
+  body->setIsKinematic(false);
+  t.transform().setPosition({0, 4, 4});
+  EXPECT_EQ(brain->GetYTargetAngle(&origin.transform(), &t.transform()), 0);
+  body->setIsKinematic(true);
+  EXPECT_NEAR(brain->GetYTargetAngle(&origin.transform(), &t.transform()), std::asin(0.6f), 1e-4f);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "body/LifeSys.h"
 #include "enemies/AI_MainControl.h"
 #include "enemies/AI_Weapons.h"
+#include "interaction/ObjectCrate.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneManager.h"
@@ -100,6 +101,7 @@ TEST_F(CombatScenarioTest, AnUnarmedRobotTakesTheGunNearerByPathAndRefillsAtTheS
   EXPECT_FALSE(scavenger->isGunAmmoDepleted);
   EXPECT_EQ(weapons->carryAmmo, 45) << "a full carry of three magazines";
   EXPECT_EQ(store->GetStoredAmmo("9MM"), stored - 45);
+  EXPECT_FALSE(storeObject->GetComponent<ObjectCrate>()->isClosed) << "it opened the store's crate";
   EXPECT_EQ(rifle->layer(), layer::LooseObject) << "the rifle still lies where it was";
 }
 

@@ -32,9 +32,10 @@ using game::OSD_toggleButtons;
 namespace fs = std::filesystem;
 
 const std::string kScript = std::string(HC_SOURCE_ASSETS) + "/input/hudtext.json";
-// The text the script leaves on the terminal: "show leaders" handed over,
-// held Backspace (1 + 10) leaves "s", Up recalls the command, " Now" typed.
-const std::string kTyped = "Kallix Terminal\n>>> sshow leaders Now";
+// The text the script leaves on the terminal: "stopmusic" handed over and
+// answered with a new prompt, "show leaders" typed, held Backspace (1 + 10)
+// leaves "s", Up recalls the last command, " Now" typed.
+const std::string kTyped = "Kallix Terminal\n>>> stopmusic\n>>> sstopmusic Now";
 
 class HudTextsScenarioTest : public testing_scenarios::GameSceneTest {
  protected:
@@ -63,11 +64,11 @@ TEST_F(HudTextsScenarioTest, TerminalLimbPanelAndAbilityRowInTheBundledScene) {
   EXPECT_EQ(hud->GetMiniTerminalText(), "Kallix Terminal\n>>> ");
   EXPECT_TRUE(hud->pauseUserInput);
   runTo(5.45f);
-  EXPECT_EQ(hud->GetMiniTerminalText(), "Kallix Terminal\n>>> show leaders") << "typed key by key";
+  EXPECT_EQ(hud->GetMiniTerminalText(), "Kallix Terminal\n>>> stopmusic") << "typed key by key";
   runTo(5.6f);
-  EXPECT_TRUE(Log::Contains("[mini] >>> show leaders")) << "the completed line, handed over";
-  runTo(7.2f);
-  EXPECT_EQ(hud->GetMiniTerminalText(), "Kallix Terminal\n>>> s") << "1 + 10 in a second of Backspace";
+  EXPECT_TRUE(Log::Contains("[mini] >>> stopmusic")) << "the completed line, handed over";
+  runTo(7.9f);
+  EXPECT_EQ(hud->GetMiniTerminalText(), "Kallix Terminal\n>>> stopmusic\n>>> s") << "1 + 10 in a second of Backspace";
   runTo(8.9f);
   EXPECT_EQ(hud->GetMiniTerminalText(), kTyped);
   runTo(9.2f);
@@ -89,6 +90,7 @@ TEST_F(HudTextsScenarioTest, TerminalLimbPanelAndAbilityRowInTheBundledScene) {
   EXPECT_EQ(parts->partIDs_inUse[5], "None") << "\"DETACH\"";
   EXPECT_FALSE(panel->isSubActionButtonsEnabled);
 
+  // F12 twice: the console closes the readouts, which cover the ability row.
   AbilityButtons* row = hud->AbilityRow();
   ASSERT_NE(row, nullptr);
   auto colour = [&] { return row->buttons[0].activeImage->color; };
@@ -123,13 +125,13 @@ TEST_F(HudTextsScenarioTest, TheProgramDumpsTheTerminalAndTheDetachedLimbs) {
   std::string log;
   run("8.9", dir / "typed.json", log);
   EXPECT_NE(log.find("Show Command Terminal"), std::string::npos);
-  EXPECT_NE(log.find("[mini] >>> show leaders"), std::string::npos);
+  EXPECT_NE(log.find("[mini] >>> stopmusic"), std::string::npos);
   EXPECT_EQ(log.find("[mini] >>> s\n"), std::string::npos) << "no line per typed character";
   std::ifstream in(dir / "typed.json");
   testsupport::Json j = testsupport::Json::parse(in);
   EXPECT_EQ(component(j, "HUD/Rig/Canvas/MiniTerminal/Text", "Text")["fields"]["text"], kTyped);
   EXPECT_EQ(component(j, "HUD/Rig/Canvas/MiniTerminal/Cursor", "Text")["fields"]["text"],
-            std::string(21, ' ') + "_");
+            std::string(18, ' ') + "_");
   EXPECT_EQ(component(j, "HUD", "OSD_toggleButtons")["fields"]["pauseUserInput"], true);
 
   run("14", dir / "limbs.json", log);

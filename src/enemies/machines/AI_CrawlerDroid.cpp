@@ -21,6 +21,7 @@
 #include "state/GameVocabulary.h"
 #include "vehicles/VehicleDamageSys.h"
 #include "vehicles/VehicleSaveState.h"
+#include "weapons/WeaponsCollection.h"
 
 namespace game {
 
@@ -184,12 +185,21 @@ bool AI_CrawlerDroid::GoToTarget(Vector3 position, float speed, bool& hasReached
 }
 
 void AI_CrawlerDroid::GetNewWeapon() {
-  if (isGettingNewWeapon) return;
+  if (isGettingNewWeapon || !HasBackUpWeapon()) return;
   isGettingNewWeapon = true;
   if (weaponControl) weaponControl->holdAttacking = true;
   // It stands while it rearms; the next chase resumes the agent.
   if (agent) agent->setStopped(true);
   StartRoutine(NewWeaponRoutine());
+}
+
+// Without its spare rifle in the catalogue the mount would stay empty and the
+// droid burrow for it again every 9 s: it fights on unarmed instead.
+bool AI_CrawlerDroid::HasBackUpWeapon() const {
+  const WeaponsCollection* catalogue = WeaponsCollection::collection;
+  if (!catalogue || !TemplateExists(backUpWeapon)) return false;
+  const auto& rifles = catalogue->riflePrefabs;
+  return std::find(rifles.begin(), rifles.end(), backUpWeapon) != rifles.end();
 }
 
 // Burrow, rearm below ground, come back up: 9 s in all, in scaled time.

@@ -98,6 +98,7 @@ class AI_CrawlerDroid : public platform::Component {
 
   bool GoToTarget(platform::Vector3 position, float speed, bool& hasReached);
   void GetNewWeapon();
+  bool HasBackUpWeapon() const;
   void SetBurrowDownDelay(float delay);
   void SetBurrowMode(bool burrow);
   void SetAsInCombat(bool inCombat);

@@ -185,6 +185,39 @@ TEST_F(AI_CrawlerDroidTest, AnEmptyMountRearmsInNineSecondsStandingStillAndStays
   EXPECT_TRUE(Log::Contains("... Burrow to get weapon Complete! "));
 }
 
+// A spare rifle the catalogue cannot make is never fetched: the droid does
+// not burrow for nothing every 9 s.
+TEST_F(AI_CrawlerDroidTest, AnEmptyMountWithoutASpareInTheCatalogueIsNotRearmed) {
+  struct Case {
+    const char* what;
+    const char* listed;
+    const char* spare;
+  } cases[] = {{"not listed", "W_Rifle_AR556", "W_Rifle_Heavy_CannonNV"},
+               {"listed without a template", "W_Rifle_NoSuchTemplate", "W_Rifle_NoSuchTemplate"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    GameObject& catalogue = engine->CreateObject("0A_WeaponsCollection");
+    catalogue.AddComponent<WeaponsCollection>()->riflePrefabs = {c.listed};
+    Droid({0, 0, 0}, tag::EnemyBot, {""});
+    droid->backUpWeapon = c.spare;
+    HumanoidDamageSys& bot = Robot("Bot", {0, 0, 40}, tag::Player);
+    PastStartup();
+    droid->SetInitialTargetRelay(&bot.transform());
+    bool burrowed = false;
+    for (int i = 0; i < 60 * 10; ++i) {
+      engine->Frame();
+      burrowed = burrowed || droid->isGettingNewWeapon;
+    }
+    EXPECT_FALSE(burrowed);
+    EXPECT_FALSE(control->HasWeapon());
+    EXPECT_FALSE(control->holdAttacking);
+    Destroy(droid->gameObject());
+    Destroy(bot.gameObject());
+    Destroy(catalogue);
+    engine->Frame();
+  }
+}
+
 TEST_F(AI_CrawlerDroidTest, WithoutTargetItBurrowsAtHomeThreeSecondsLaterUnlessATargetComes) {
   Droid({0, 0, 0});
   HumanoidDamageSys& bot = Robot("Bot", {0, 0, 10}, tag::Player);
