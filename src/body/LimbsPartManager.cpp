@@ -539,7 +539,9 @@ bool LimbsPartManager::AttachSoloLimb(ObjectTypeScript* limb) {
   std::string partID = sp == std::string::npos ? type : type.substr(sp + 1);
   partID = partID.substr(0, partID.find(' '));
   int slot = LimbSlotOf(partID);
-  if (slot != 1 && !d->IsLimbDetached(slot)) return false;
+  if (slot < 0) return false;
+  // A filled slot refuses the limb, a torso included: a worn torso is never swapped for a loose one.
+  if (slot == 1 ? partIDs_inUse[1] != kNoLimb && !d->isTorsoDetached : !d->IsLimbDetached(slot)) return false;
   auto* hit = limb->GetComponent<A_HitCollissions>();
   limbToAttach_Ahit = hit;
   std::vector<Ref<GameObject>> eyes;

@@ -12,6 +12,7 @@
 #include "interaction/ObjectTypeScript.h"
 #include "interaction/Outline.h"
 #include "interaction/PlayerInteractions.h"
+#include "interaction/TeRePodObject.h"
 #include "platform/base/NumberText.h"
 #include "platform/base/StringUtil.h"
 #include "platform/core/Fields.h"
@@ -142,7 +143,16 @@ std::string ObjectInteraction::ActionString(const ObjectTypeScript& obj, const A
   if (has(type, "Limb")) return limbWords(obj, ctx);
   if (has(type, "Weapon")) return weaponWords(obj, ctx);
   // The pod's words need the pod; without one the row offers nothing.
-  if (has(type, "TerePod")) return "";
+  if (has(type, "TerePod")) {
+    auto* pod = onParent<TeRePodObject>(obj);
+    if (!pod) return "";
+    if ((!ctx.armL && !ctx.armR) || has(type, "Carry") || has(obj.objectName, "LOCKED")) {
+      bool carry = ctx.canCarry && has(type, "Carry") && (pod->isClosed || obj.gameObject().name() == "ObjectCarry");
+      return carry ? "CARRY" : "";
+    }
+    std::string word = pod->isClosed ? "OPEN" : "CLOSE";
+    return word + (has(pod->GetAssignedPodName(), "POD") ? ":REMOVE" : ":ASSIGN");
+  }
   if (has(type, "SlideDoor")) {
     auto* door = onParent<DoorAnimatedSlide>(obj);
     if (!door || !ctx.oneArm() || has(obj.objectName, "Special Access")) return "";
@@ -508,6 +518,13 @@ std::string ObjectInteraction::MarkerText(const ObjectTypeScript& obj, bool& red
     descLine = "\n";
     for (size_t i = 0; i < parts.size(); ++i) descLine += (i ? "/" : "") + parts[i] + (i == 0 ? mag : "");
   }
+  if (has(type, "TerePod") && !has(type, "Carry"))
+    if (auto* pod = onParent<TeRePodObject>(obj)) {
+      red = false;
+      return obj.objectName + num(pod->transmissionRadius) + "-R" + num(pod->repairValuePerSec) + descLine + " (" +
+             num(hit ? hit->lifeValue : 0) + "/" + num(hit ? hit->maxLifeValue : 0) + ")\nSTATUS: " +
+             pod->GetTerepadStatus(true);
+    }
   std::string lifeLine = hit ? "\nLife: " + num(hit->lifeValue) + "/" + num(hit->maxLifeValue) : "";
   std::string text = obj.objectName + descLine + lifeLine;
   if (has(type, "AmmoSupply") || has(type, "AmmoMag")) {

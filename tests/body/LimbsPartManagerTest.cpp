@@ -294,6 +294,10 @@ TEST_F(LimbsPartManagerTest, AttachingToAWornSlotIsRefused) {
   info->objectType = "Limb Model_P_02-head";
   EXPECT_FALSE(limbs->AttachSoloLimb(info));
   EXPECT_EQ(limbs->partIDs_inUse[0], "Model_P_00-head");
+  // A worn torso refuses a loose one the same way.
+  info->objectType = "Limb Model_P_02-torso";
+  EXPECT_FALSE(limbs->AttachSoloLimb(info));
+  EXPECT_EQ(limbs->partIDs_inUse[1], "Model_P_00-torso");
 }
 
 }  // namespace

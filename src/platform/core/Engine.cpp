@@ -31,6 +31,15 @@ std::array<ModuleFactory, slotCount>& moduleFactories() {
 
 constexpr uint32_t phaseBits[] = {HookFixedUpdate, HookUpdate, HookLateUpdate};
 
+// A component waiting for Start (disabled, or on an inactive object) can only
+// get there through an awake or an enable. Counting those lets the start pass
+// skip its waiting list on the many frames where none happened.
+uint64_t startEvents = 0;
+struct StartScan {
+  const Engine* engine = nullptr;
+  uint64_t events = 0;
+} lastStartScan;
+
 // Where FindObjectsOfType's object walk would meet a component.
 bool foundBefore(const Component* a, const Component* b) {
   uint64_t ga = a->gameObject().creationSeq(), gb = b->gameObject().creationSeq();
@@ -94,6 +103,7 @@ Engine::Engine() {
 
 Engine::~Engine() {
   currentEngine = this;
+  if (lastStartScan.engine == this) lastStartScan = {};  // another engine may come to live here
   routines_.clear();
   std::vector<GameObject*> roots = rootObjects();
   for (GameObject* go : roots) destroyNow(*go);
@@ -217,6 +227,7 @@ void Engine::componentAdded(Component& c) {
 void Engine::awakeComponent(Component& c) {
   if (c.awoken_) return;
   c.awoken_ = true;
+  ++startEvents;
   const uint32_t hooks = c.type().hooks;
   if (hooks & (HookFixedUpdate | HookUpdate | HookLateUpdate)) pendingPhase_.push_back(&c);
   if (hooks & HookStart)
@@ -228,6 +239,7 @@ void Engine::awakeComponent(Component& c) {
 }
 
 void Engine::enableComponent(Component& c) {
+  ++startEvents;
   if (c.enableCalled_) return;
   c.enableCalled_ = true;
   c.OnEnable();
@@ -483,6 +495,10 @@ void Engine::mergePending() {
 
 void Engine::runStarts() {
   if (startPending_.empty()) return;
+  if (lastStartScan.engine == this && lastStartScan.events == startEvents) return;  // all still waiting
+  // Counted before the pass: a Start that awakes or enables one already
+  // passed over makes the next pass look again.
+  const uint64_t seen = startEvents;
   std::vector<Component*> pending;
   pending.swap(startPending_);
   // Start follows the same order as the phases: type order, then creation.
@@ -500,6 +516,7 @@ void Engine::runStarts() {
   // Keep creation order: the ones still waiting go before any added during Start.
   waiting.insert(waiting.end(), startPending_.begin(), startPending_.end());
   startPending_.swap(waiting);
+  lastStartScan = {this, seen};
 }
 
 void Engine::runPhase(Phase phase) {
@@ -510,8 +527,13 @@ void Engine::runPhase(Phase phase) {
   // the processor fetch more components ahead while it waits on memory.
   static_assert(sizeof(Object::PhaseSwitches) == sizeof(uint32_t));
   constexpr uint32_t running = std::bit_cast<uint32_t>(Object::PhaseSwitches{true, true, false, true});
+  // Components live apart on the heap and each visit starts with a cache miss:
+  // asking for one a few places ahead overlaps those waits instead of taking
+  // them one after another across the virtual calls.
+  constexpr size_t ahead = 8;
   auto run = [&](auto call) {
     for (size_t i = 0; i < n; ++i) {
+      if (i + ahead < n) __builtin_prefetch(&list[i + ahead]->phase_);
       Component* c = list[i];
       uint32_t switches;
       std::memcpy(&switches, &c->phase_, sizeof switches);

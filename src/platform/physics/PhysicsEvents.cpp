@@ -106,8 +106,9 @@ std::map<PairKey, TriggerPair> CurrentOverlaps(WorldImpl& w) {
   std::map<PairKey, TriggerPair> now;
   ++w.overlapPass;
   Candidates cands;
-  for (ColliderImpl* t : w.colliders) {
-    if (!t || !t->trigger || !t->inWorld || t->empty) continue;
+  for (size_t i = 0; i < w.colliders.size(); ++i) {
+    if (!(w.colliderKinds[i] & LooseTrigger)) continue;
+    ColliderImpl* t = w.colliders[i];
     btVector3 lo, hi;
     t->object->getCollisionShape()->getAabb(t->object->getWorldTransform(), lo, hi);
     cands.found.clear();

@@ -27,18 +27,33 @@ void ForgetPairs(WorldImpl& w, const Collider& c);  // PhysicsEvents.cpp
 
 // Empties one slot of a registration list; once half the list is holes it
 // closes up, keeping the order, and renumbers the slots.
+// `kinds`, when given, runs beside the list and closes up with it.
 template <class Impl>
-void Vacate(std::vector<Impl*>& list, size_t& holes, size_t slot) {
+void Vacate(std::vector<Impl*>& list, size_t& holes, size_t slot, std::vector<uint8_t>* kinds = nullptr) {
   list[slot] = nullptr;
+  if (kinds) (*kinds)[slot] = 0;
   if (++holes * 2 <= list.size()) return;
   size_t kept = 0;
-  for (Impl* p : list)
-    if (p) {
+  for (size_t i = 0; i < list.size(); ++i)
+    if (Impl* p = list[i]) {
       p->slot = kept;
+      if (kinds) (*kinds)[kept] = (*kinds)[i];
       list[kept++] = p;
     }
   list.resize(kept);
+  if (kinds) kinds->resize(kept);
   holes = 0;
+}
+
+// Notes what a collider's slot holds after it was attached or detached.
+void NoteKind(WorldImpl& w, const ColliderImpl& c) {
+  uint8_t k = 0;
+  if (c.object) {
+    k |= LooseObject;
+    if (c.body) k |= LooseOnBody;
+    if (c.trigger && c.inWorld && !c.empty) k |= LooseTrigger;
+  }
+  w.colliderKinds[c.slot] = k;
 }
 
 btCollisionWorld& BulletWorld(PhysicsWorld& w) { return w.impl().world; }
@@ -173,6 +188,7 @@ struct Ops {
     buildShape(c);
     if (c.body && !c.trigger) {
       c.body->children.push_back(&c);
+      NoteKind(w, c);
       rebuildBody(*c.body);
       return;
     }
@@ -192,6 +208,7 @@ struct Ops {
       c.object->forceActivationState(ISLAND_SLEEPING);
     }
     addObject(c);
+    NoteKind(w, c);
     if (c.inWorld && !c.trigger) wakeAround(*c.object);
   }
 
@@ -210,6 +227,7 @@ struct Ops {
     }
     c.body = nullptr;
     c.shape.reset();
+    NoteKind(w, c);
   }
 
   void invalidateJoints(const BodyImpl* b) {
@@ -525,7 +543,7 @@ struct Ops {
 
   void sync() {
     for (size_t i = 0; i < w.colliders.size(); ++i)
-      if (w.colliders[i]) syncCollider(*w.colliders[i]);
+      if (w.colliderKinds[i] & LooseObject) syncCollider(*w.colliders[i]);
     for (size_t i = 0; i < w.bodies.size(); ++i)
       if (w.bodies[i]) syncBody(*w.bodies[i]);
     for (JointImpl* j : w.joints)
@@ -587,7 +605,7 @@ void PhysicsWorld::onFixedStep(float dt) {
     if (w.bodies[i]) ops.writeBack(*w.bodies[i]);
   // Triggers riding on bodies follow them before overlaps are tested.
   for (size_t i = 0; i < w.colliders.size(); ++i)
-    if (w.colliders[i] && w.colliders[i]->body) ops.syncCollider(*w.colliders[i]);
+    if (w.colliderKinds[i] & detail::LooseOnBody) ops.syncCollider(*w.colliders[i]);
   detail::DeliverEvents(w);
 }
 
@@ -598,6 +616,7 @@ void PhysicsWorld::addCollider(Collider& c) {
   ci.owner = &c;
   ci.slot = impl_->colliders.size();
   impl_->colliders.push_back(&ci);
+  impl_->colliderKinds.push_back(0);
   Ops{*impl_}.attach(ci);
 }
 
@@ -606,7 +625,7 @@ void PhysicsWorld::removeCollider(Collider& c) {
   if (!ci) return;
   detail::ForgetPairs(*impl_, c);
   Ops{*impl_}.detach(*ci);
-  detail::Vacate(impl_->colliders, impl_->colliderHoles, ci->slot);
+  detail::Vacate(impl_->colliders, impl_->colliderHoles, ci->slot, &impl_->colliderKinds);
   c.implSlot().reset();
 }
 
@@ -648,13 +667,18 @@ void PhysicsWorld::removeBody(Rigidbody& b) {
   if (bi->inWorld) impl_->world.removeRigidBody(bi->body.get());
   bi->inWorld = false;
   detail::Vacate(impl_->bodies, impl_->bodyHoles, bi->slot);
-  std::vector<detail::ColliderImpl*> members;
-  for (detail::ColliderImpl* c : impl_->colliders)
-    if (c && c->body == bi) members.push_back(c);
+  // Its compound members and the standalone colliders riding on it, in registration order.
+  std::vector<detail::ColliderImpl*> members = bi->children;
+  for (size_t i = 0; i < impl_->colliders.size(); ++i)
+    if ((impl_->colliderKinds[i] & detail::LooseOnBody) && impl_->colliders[i]->body == bi)
+      members.push_back(impl_->colliders[i]);
+  std::sort(members.begin(), members.end(),
+            [](const detail::ColliderImpl* a, const detail::ColliderImpl* b) { return a->slot < b->slot; });
   bi->body.reset();  // resolveBody must not find it any more
   for (detail::ColliderImpl* c : members) {
     if (c->object) {
       c->body = ops.resolveBody(*c->owner);
+      detail::NoteKind(*impl_, *c);
       continue;
     }
     c->body = nullptr;  // the compound is going away

@@ -115,6 +115,50 @@ TEST_F(LifecycleTest, DisabledComponentIsAwokenButStartsOnlyOnceEnabled) {
   EXPECT_EQ(tr::take(), "A.OnEnable A.FixedUpdate A.Update A.LateUpdate");  // no second Start
 }
 
+// Enables another component from its Start: one that Start has already passed
+// over in the same pass.
+class StartEnabler : public Component {
+  HC_COMPONENT(StartEnabler, Component)
+  Ref<Component> target;
+  bool activate = false;  // activate the target's object instead of enabling the target
+  void Start() override {
+    tr::add("enabler.Start");
+    if (activate)
+      target->gameObject().SetActive(true);
+    else
+      target->setEnabled(true);
+  }
+};
+HC_REGISTER_COMPONENT(StartEnabler)
+
+TEST_F(LifecycleTest, ComponentWaitingToStartStartsWhenAnotherStartWakesIt) {
+  for (bool activate : {false, true}) {
+    SCOPED_TRACE(activate ? "object activated" : "component enabled");
+    GameObject& a = engine.CreateObject("A");
+    auto* probe = a.AddComponent<LifeProbe>();
+    probe->setEnabled(false);
+    engine.RunFrames(2);  // awake, waiting: the start pass has nothing to do
+    if (activate) {
+      probe->setEnabled(true);
+      a.SetActive(false);
+    }
+    auto* enabler = engine.CreateObject("B").AddComponent<StartEnabler>();
+    enabler->target = probe;
+    enabler->activate = activate;
+    tr::take();
+    engine.Frame();
+    // A runs before B in start order, so the pass that started B had passed A
+    // by: A starts in the frame's second pass, before its first Update.
+    EXPECT_EQ(tr::take(), "enabler.Start A.OnEnable A.Start A.Update A.LateUpdate");
+    engine.Frame();
+    EXPECT_EQ(tr::take(), "A.FixedUpdate A.Update A.LateUpdate");
+    engine.Destroy(&a);
+    engine.Destroy(&enabler->gameObject());
+    engine.Frame();
+    tr::take();
+  }
+}
+
 TEST_F(LifecycleTest, ComponentNeverAwokenGetsNoDisableOrDestroy) {
   GameObject& go = engine.CreateObject("A");
   go.SetActive(false);

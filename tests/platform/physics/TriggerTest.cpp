@@ -5,7 +5,26 @@
 namespace platform::testing {
 namespace {
 
-using TriggerTest = PhysicsTest;
+class TriggerTest : public PhysicsTest {
+ protected:
+  // A box body "Car" at (0, 5, 0), no gravity, with a trigger sphere "Sensor" on a child.
+  struct Rider {
+    GameObject& car;
+    Rigidbody* body;
+    GameObject& sensor;
+  };
+  Rider CarWithSensor() {
+    GameObject& car = Object("Car", {0, 5, 0});
+    car.AddComponent<BoxCollider>();
+    Rigidbody* rb = car.AddComponent<Rigidbody>();
+    rb->setUseGravity(false);
+    GameObject& sensor = engine.CreateObject("Sensor", &car.transform());
+    auto* s = sensor.AddComponent<SphereCollider>();
+    s->setIsTrigger(true);
+    s->setRadius(1.5f);
+    return {car, rb, sensor};
+  }
+};
 
 TEST_F(TriggerTest, TriggerEnabledOverAStaticColliderReportsEnterToBothObjects) {
   BoxCollider& wall = Box("Wall", {0, 0, 0}, {2, 2, 2});
@@ -110,23 +129,37 @@ TEST_F(TriggerTest, LayerMatrixFiltersTriggers) {
 
 TEST_F(TriggerTest, TriggerOnAChildOfABodyCallsTheBodyObjectToo) {
   BoxCollider& target = Box("Target", {0, 0, 0}, {1, 1, 1});
-  GameObject& car = Object("Car", {0, 5, 0});
-  car.AddComponent<BoxCollider>();
-  Rigidbody* rb = car.AddComponent<Rigidbody>();
-  rb->setUseGravity(false);
-  GameObject& sensor = engine.CreateObject("Sensor", &car.transform());
-  auto* s = sensor.AddComponent<SphereCollider>();
-  s->setIsTrigger(true);
-  s->setRadius(1.5f);
-  EventRecorder& carRec = Record(car);
-  EventRecorder& sensorRec = Record(sensor);
+  Rider r = CarWithSensor();
+  EventRecorder& carRec = Record(r.car);
+  EventRecorder& sensorRec = Record(r.sensor);
   engine.RunFrames(3);
   EXPECT_EQ(carRec.count("TriggerEnter"), 0);
-  rb->MovePosition({0, 1.2f, 0});  // the sensor rides along and reaches the target
+  r.body->MovePosition({0, 1.2f, 0});  // the sensor rides along and reaches the target
   engine.RunFrames(3);
   EXPECT_EQ(sensorRec.count("TriggerEnter", "Target"), 1);
   EXPECT_EQ(carRec.count("TriggerEnter", "Target"), 1);
   EXPECT_EQ(target.gameObject().GetComponent<EventRecorder>(), nullptr);
+}
+
+// A trigger riding on a body follows its object once the body is removed, and
+// rides on the next body added above it.
+TEST_F(TriggerTest, TriggerOnABodyKeepsFollowingWhenTheBodyGoesAndAnotherComes) {
+  Box("Target", {0, 0, 0}, {1, 1, 1});
+  Rider r = CarWithSensor();
+  EventRecorder& rec = Record(r.sensor);
+  engine.RunFrames(3);
+  engine.Destroy(r.body);
+  engine.RunFrames(2);
+  r.car.transform().setPosition({0, 1.2f, 0});  // no body now: the sensor follows the transform
+  engine.RunFrames(3);
+  EXPECT_EQ(rec.count("TriggerEnter", "Target"), 1);
+  Rigidbody* again = r.car.AddComponent<Rigidbody>();
+  again->setIsKinematic(true);
+  engine.RunFrames(2);
+  again->MovePosition({0, 8, 0});
+  engine.RunFrames(3);
+  EXPECT_EQ(rec.count("TriggerExit", "Target"), 1);
+  EXPECT_NEAR(r.sensor.transform().position().y, 8, 1e-3f);
 }
 
 // Re-collecting a trigger's contents: shrinking it to nothing ends every overlap,

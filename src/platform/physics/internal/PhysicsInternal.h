@@ -59,6 +59,13 @@ struct ColliderImpl {
   size_t slot = 0;               // index in the world's collider list
 };
 
+// Bits of WorldImpl::colliderKinds.
+enum : uint8_t {
+  LooseObject = 1,   // standalone: its own collision object
+  LooseOnBody = 2,   // standalone and moving with a body (a trigger on a limb)
+  LooseTrigger = 4,  // a trigger in the world with a size: overlaps are tested for it
+};
+
 struct BodyImpl {
   Rigidbody* owner = nullptr;
   std::unique_ptr<btRigidBody> body;
@@ -153,6 +160,10 @@ struct WorldImpl {
   std::vector<ColliderImpl*> colliders;
   std::vector<BodyImpl*> bodies;
   size_t colliderHoles = 0, bodyHoles = 0;
+  // What each collider slot holds (Loose* bits; 0 for a hole or a compound
+  // member), so the per-step passes skip the many compound members without
+  // reading them.
+  std::vector<uint8_t> colliderKinds;
   // Creation numbers of colliders removed since the last event delivery: their
   // pairs are dropped, without calls, before the next one.
   std::vector<uint64_t> forgotten;

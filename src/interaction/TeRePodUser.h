@@ -1,0 +1,58 @@
+// The pods a robot body has assigned to it (four slots), and on the player the
+// saved list of those pods ("PlayerTerePods"). TerePodCollection is the scene's
+// catalogue through which saved pod ids become pods again.
+#pragma once
+#include <array>
+#include <string>
+#include <vector>
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
+#include "platform/core/Routine.h"
+
+namespace game {
+
+class TeRePodObject;
+
+class TeRePodUser : public platform::Component {
+  HC_COMPONENT(TeRePodUser, platform::Component)
+  static constexpr int kSlots = 4;
+
+  std::string podUserName = "PodUser";
+  std::array<platform::Ref<TeRePodObject>, kSlots> terePods;
+  std::string bodyUID;
+  bool isTransporting = false;
+  int currentPodIndex = 0;
+
+  // The first free slot takes the pod; false (and "None") when all four are taken.
+  bool AssignPod(TeRePodObject* pod, std::string& podName);
+  bool RemovePod(TeRePodObject* pod);
+  void InitializeSavedData(float delay);
+  void SaveAssignedPods();
+  std::vector<std::string> GetSavedAssignedPods() const;
+  bool IsTransporting() const { return isTransporting; }
+  bool IsPlayerUser() const { return isPlayer_; }
+  // The slot's pod, null when empty or gone.
+  TeRePodObject* PodAt(int slot) const;
+
+  void Awake() override;
+  void Start() override;
+  void RuntimeState(platform::FieldVisitor& v) const override;
+
+  platform::Routine LoadSavedPods(float seconds);
+
+ private:
+  bool isPlayer_ = false;
+};
+
+class TerePodCollection : public platform::Component {
+  HC_COMPONENT(TerePodCollection, platform::Component)
+  std::vector<platform::Ref<TeRePodObject>> terePods;
+  static inline platform::Ref<TerePodCollection> collection;
+
+  // The first pod whose large-object saver carries the id, or null.
+  TeRePodObject* GetTerePod(const std::string& podUID) const;
+  void Awake() override;
+  void Fields(platform::FieldVisitor& v) override;
+};
+
+}  // namespace game
