@@ -10,6 +10,10 @@
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 
+namespace platform {
+class Material;
+}  // namespace platform
+
 namespace game {
 
 class CharacterMeshParts;
@@ -80,6 +84,8 @@ class LimbsPartManager : public platform::Component {
   void HideCurrentLimbs();
   void ShowCurrentLimbs();
   void ShowCurrentLimb(bool show, int limbIndex);
+  // Every worn part's renderers get the material where it differs.
+  void ChangeLimbsMaterial(platform::Material& mat);
   void HideCurrentLimbs(float duration);
   void SetAsInitalized(float delay);
   void Fields(platform::FieldVisitor& v) override;

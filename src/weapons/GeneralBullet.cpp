@@ -12,6 +12,7 @@
 #include "platform/core/World.h"
 #include "platform/data/SceneData.h"
 #include "platform/physics/Collider.h"
+#include "player/abilities/PlasmaShield.h"
 #include "state/GameVocabulary.h"
 #include "world/AudioTools.h"
 #include "world/MusicManager.h"
@@ -67,7 +68,10 @@ void GeneralBullet::OnParticleCollision(GameObject& other) {
   AudioClip* hitClip = bulletHitSound.empty() ? nullptr : AudioSystem::current().FindClip(bulletHitSound);
   for (const ParticleCollisionEvent& ev : collisionEvents) {
     if (Collider* c = ev.collider.get()) {
-      if (auto* hit = c->GetComponent<A_HitCollissions>()) hit->BulletHit(bulletDamage, isPlasma);
+      if (auto* hit = c->GetComponent<A_HitCollissions>()) {
+        if (auto* shield = c->GetComponent<PlasmaShield>()) shield->ShowHitEffect(ev.intersection);
+        hit->BulletHit(bulletDamage, isPlasma);
+      }
     }
     if (hitClip)
       AudioTools::PlayClipAtPoint(hitClip, ev.intersection, Random::Range(0.2f, 0.6f),
