@@ -78,14 +78,17 @@ TEST_F(MotorpoolDriveScenarioTest, ThePlayerBoardsDrivesAndLeavesTheTruck) {
   EXPECT_EQ(player->tag(), "Untagged");
   EXPECT_EQ(truckGo.tag(), "Player") << "the truck takes its driver's side";
 
-  const float startZ = truckGo.transform().position().z;
+  // The motor pool's test driver may have moved and turned the truck before the
+  // player boarded: "forward" is the truck's own.
+  const Vector3 startPos = truckGo.transform().position();
+  const Vector3 startFwd = truckGo.transform().forward();
   auto& speedText = *find("VehicleHUD/Speed").GetComponent<Text>();
   InputSystem::current().PressButton("P2");
   engine->RunSeconds(2.0f);
   InputSystem::current().ReleaseButton("P2");
   EXPECT_GT(truck.vehicleSpeed, 10);
   EXPECT_TRUE(std::regex_match(speedText.text, std::regex(R"(\[\d{3,}\])"))) << speedText.text;
-  EXPECT_GT(truckGo.transform().position().z, startZ + 3) << "the truck drove forward";
+  EXPECT_GT(Vector3::Dot(truckGo.transform().position() - startPos, startFwd), 3) << "the truck drove forward";
   InputSystem::current().PressButton("P3");
   for (float t = 0; t < 4 && truck.vehicleSpeed > 2; t += engine->frameTime()) engine->Frame();
   InputSystem::current().ReleaseButton("P3");
