@@ -1,6 +1,8 @@
 // The repair pod: repair tick, readiness, status text, cover, assignment and swap.
 #include "interaction/TeRePodObject.h"
 
+#include <memory>
+
 #include <algorithm>
 #include <cmath>
 
@@ -309,11 +311,14 @@ void TeRePodObject::ClosePod() {
 
 void TeRePodObject::SetOnColor(bool isOn) {
   if (Transform* red = topIndicatorRed.get()) red->setLocalScale({1, 1, 1});
-  Ref<TeRePodObject> self = this;
+  // One shared handle for every copy of the callback (release builds misread
+  // the copies' handle releases as a use after free).
+  auto self = std::make_shared<Ref<TeRePodObject>>(this);
   auto lamps = [self] {
-    if (!self) return;
-    setActive(self->indicatorBlue, self->hasBody);
-    setActive(self->indicatorRed, !self->hasBody);
+    TeRePodObject* pod = self->get();
+    if (!pod) return;
+    setActive(pod->indicatorBlue, pod->hasBody);
+    setActive(pod->indicatorRed, !pod->hasBody);
   };
   if (isOn) {
     lamps();
@@ -342,9 +347,9 @@ void TeRePodObject::AnimateRepairRing(bool enable) {
   repairAnimationLoop = true;
   PlayBodyRepairSound();
   Ref<TeRePodObject> self = this;
-  Ref<Transform> ring = repairRing;
+  auto ring = std::make_shared<Ref<Transform>>(repairRing);  // shared, as in SetOnColor
   auto setY = [ring](float y) {
-    if (Transform* r = ring.get()) {
+    if (Transform* r = ring->get()) {
       Vector3 p = r->localPosition();
       p.y = y;
       r->setLocalPosition(p);

@@ -2,6 +2,8 @@
 // place, rebuilding a body around a loose torso, and the pod's guide lights.
 #include "interaction/TerePodLimbDetector.h"
 
+#include <memory>
+
 #include "body/A_HitCollissions.h"
 #include "body/BasicRagdoll.h"
 #include "body/BodyLimbSaveState.h"
@@ -76,25 +78,28 @@ Routine TerePodLimbDetector::ResetColliderRoutine(float seconds) {
 }
 
 void TerePodLimbDetector::SetColliderSize(bool isPodClose) {
-  Ref<Transform> ground = detectionGroundIndicator;
-  auto setZ = [ground](float z) { setLocalZ(ground.get(), z); };
+  // One shared handle for every copy of the callbacks (release builds misread
+  // the copies' handle releases as a use after free).
+  auto ground = std::make_shared<Ref<Transform>>(detectionGroundIndicator);
+  auto setZ = [ground](float z) { setLocalZ(ground->get(), z); };
+  Transform* g = ground->get();
   if (isPodClose) {
     transform().setLocalPosition({0, -0.28f, 0});
     transform().setLocalScale({0.8f, 1.1f, 0.8f});
-    if (ground)
-      Tween::Value(ground->gameObject(), 0.5f, 0, 1)
+    if (g)
+      Tween::Value(g->gameObject(), 0.5f, 0, 1)
           .setEase(Ease::InOutSine)
           .setIgnoreTimeScale(true)
           .setOnUpdate(setZ)
           .setOnComplete([ground] {
-            if (ground) ground->gameObject().SetActive(false);
+            if (Transform* t = ground->get()) t->gameObject().SetActive(false);
           });
   } else {
     transform().setLocalPosition({0, -0.4f, 0.45f});
     transform().setLocalScale({3.4f, 1.1f, 5.6f});
-    if (ground) {
-      ground->gameObject().SetActive(true);
-      Tween::Value(ground->gameObject(), 0, 0.5f, 1).setEase(Ease::InOutSine).setIgnoreTimeScale(true).setOnUpdate(setZ);
+    if (g) {
+      g->gameObject().SetActive(true);
+      Tween::Value(g->gameObject(), 0, 0.5f, 1).setEase(Ease::InOutSine).setIgnoreTimeScale(true).setOnUpdate(setZ);
     }
   }
 }
@@ -322,8 +327,8 @@ void TerePodLimbDetector::PlayReadyForTransportAnimation(bool isReady) {
 void TerePodLimbDetector::BeamUpAnimation() {
   Transform* beam = glowLightLimbDetection.get();
   if (!beam) return;
-  Ref<Transform> b = beam;
-  auto setZ = [b](float z) { setLocalZ(b.get(), z); };
+  auto b = std::make_shared<Ref<Transform>>(beam);  // shared, as in SetColliderSize
+  auto setZ = [b](float z) { setLocalZ(b->get(), z); };
   Tween::Value(gameObject(), -1.3f, -30, 1).setEase(Ease::InSine).setIgnoreTimeScale(true).setOnUpdate(setZ);
   Tween::Value(gameObject(), -30, -1.3f, 0.8f)
       .setEase(Ease::OutSine)
