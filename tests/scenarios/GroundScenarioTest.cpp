@@ -100,11 +100,6 @@ class GroundScenarioTest : public testing_scenarios::GameSceneTest {
     engine->RunSeconds(0.2f);
     return longest;
   }
-  bool logged(const std::string& text) const {
-    for (const auto& l : Log::Lines())
-      if (l.text.find(text) != std::string::npos) return true;
-    return false;
-  }
 
   GameObject* player = nullptr;
   GameObject* course = nullptr;
@@ -189,7 +184,7 @@ TEST_F(GroundScenarioTest, EachLedgeCostsItsFallBandAndTheLowestKnocksTheRobotOv
   EXPECT_LE(air, 1.3f);
   EXPECT_EQ(legL.lifeValue, 190);
   EXPECT_EQ(torso.lifeValue, 380);
-  EXPECT_TRUE(logged("Landing after"));
+  EXPECT_TRUE(Log::Contains("Landing after"));
 
   air = dropFrom(local(-40, 30.05f, 3.6f));
   EXPECT_GT(air, 1.3f) << "30 m";
@@ -212,7 +207,7 @@ TEST_F(GroundScenarioTest, TheKillVolumeUnderTheWorldKillsWhatFallsOffIt) {
   EXPECT_TRUE(life->isDead);
   EXPECT_EQ(player->tag(), tag::DeadTag);
   EXPECT_LT(player->transform().position().y, -65);
-  EXPECT_TRUE(logged("Raycast no detection"));
+  EXPECT_TRUE(Log::Contains("Raycast no detection"));
   game::GameOverTerminal* over = game::GameOverTerminal::Instance();
   ASSERT_NE(over, nullptr);
   EXPECT_TRUE(over->isRunning) << "the death started the game-over sequence";
