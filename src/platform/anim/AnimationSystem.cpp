@@ -5,6 +5,7 @@
 #include "platform/anim/Animation.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
 
 namespace platform {
@@ -41,13 +42,35 @@ void AnimationSystem::remove(Animator& a) { removeFrom(animators_, a, animatorsD
 void AnimationSystem::add(Animation& a) { addTo(clipPlayers_, a); }
 void AnimationSystem::remove(Animation& a) { removeFrom(clipPlayers_, a, playersDirty_); }
 
+// Animators live apart on the heap, and a step reads the whole animator, its
+// layer states and its object's switches: a miss each when taken in turn. So
+// ask for the animator some places ahead and, once it has come, for what it
+// points at, and the waits overlap.
+void AnimationSystem::prefetchAhead(size_t i) const {
+  constexpr size_t far = 8, near = 4;
+  auto whole = [](const auto* object) {
+    const char* p = reinterpret_cast<const char*>(object);
+    for (size_t off = 0; off < sizeof(*object); off += 64) __builtin_prefetch(p + off);
+  };
+  if (i + far < animators_.size())
+    if (const Animator* a = animators_[i + far]) whole(a);
+  if (i + near < animators_.size())
+    if (const Animator* a = animators_[i + near]) {
+      __builtin_prefetch(a->layers_.data());
+      __builtin_prefetch(a->params_.data());
+      whole(&a->gameObject());
+    }
+}
+
 void AnimationSystem::onAnimate() {
   const float scaled = Time::deltaTime(), unscaled = Time::unscaledDeltaTime();
   // Players enabled during the loop wait for the next frame.
   const size_t animators = animators_.size();
-  for (size_t i = 0; i < animators; ++i)
+  for (size_t i = 0; i < animators; ++i) {
+    prefetchAhead(i);
     if (Animator* a = animators_[i])
       a->Step(a->updateMode == AnimatorUpdateMode::UnscaledTime ? unscaled : scaled);
+  }
   const size_t players = clipPlayers_.size();
   for (size_t i = 0; i < players; ++i)
     if (Animation* p = clipPlayers_[i]) p->Step(scaled);

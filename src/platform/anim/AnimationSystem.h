@@ -30,6 +30,7 @@ class AnimationSystem : public EngineModule {
   static void removeFrom(std::vector<T*>& list, T& item, bool& dirty);
   template <class T>
   static void compact(std::vector<T*>& list);
+  void prefetchAhead(size_t i) const;
 
   AnimationLibrary library_;
   std::vector<Animator*> animators_;

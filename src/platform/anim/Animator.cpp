@@ -401,6 +401,9 @@ bool Animator::stillStepping() const {
 }
 
 void Animator::callHooks(int layer, int state, Hook which, double time) {
+  // The shared asset says whether the state has behaviours at all: most have
+  // none, and this animator's own hook lists are two more cache misses a step.
+  if (asset_ && asset_->layers[layer].states[state].behaviours.empty()) return;
   auto& list = hooks_[layer][state].list;
   if (list.empty()) return;
   const AnimatorStateInfo si = info(layer, state, time);

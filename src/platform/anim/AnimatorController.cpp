@@ -81,8 +81,8 @@ class ControllerParser {
     } else {
       return r_.fail(at + ": type must be float, int, bool or trigger");
     }
-    if (c_.parameterIndex.count(a.name)) return r_.fail(at + ": defined twice");
-    c_.parameterIndex[a.name] = static_cast<int>(c_.parameters.size());
+    if (!c_.parameterIndex.add(a.name, static_cast<int>(c_.parameters.size())))
+      return r_.fail(at + ": defined twice");
     c_.parameters.push_back(std::move(a));
     return true;
   }

@@ -6,6 +6,7 @@
 #include <string>
 #include <unordered_map>
 #include <vector>
+#include "platform/base/NameIndex.h"
 #include "platform/data/LoadResult.h"
 
 namespace platform {
@@ -73,13 +74,10 @@ struct ControllerLayer {
 struct AnimatorController {
   std::string name;
   std::vector<AnimatorParameter> parameters;
-  std::unordered_map<std::string, int> parameterIndex;
+  base::NameIndex parameterIndex;  // name -> place in `parameters`
   std::vector<ControllerLayer> layers;
 
-  int findParameter(const std::string& n) const {
-    auto it = parameterIndex.find(n);
-    return it == parameterIndex.end() ? -1 : it->second;
-  }
+  int findParameter(const std::string& n) const { return parameterIndex.find(n); }
   // Clip names the states refer to (the library binds them).
   std::vector<std::string> clipNames() const;
 

@@ -53,6 +53,8 @@ TEST(AnimatorControllerParse, BadFilesAreRefusedWithTheReason) {
       {"{", "not valid JSON"},
       {R"({"name": "C", "layers": []})", "needs at least one layer"},
       {R"({"name": "C", "parameters": [{"name": "P", "type": "vector"}], "layers": []})", "type must be"},
+      {R"({"name": "C", "parameters": [{"name": "P", "type": "bool"}, {"name": "P", "type": "float"}], "layers": []})",
+       "'P': defined twice"},
       {layerWith(R"({"name": "A", "clp": "X"})"), "unknown key 'clp'"},
       {layerWith(R"({"name": "B"})"), "default state 'A' does not exist"},
       {layerWith(R"({"name": "A"}, {"name": "A"})"), "'A' is used twice"},
