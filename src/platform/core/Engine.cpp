@@ -160,20 +160,27 @@ void Engine::track(Component& c) {
   byKind_[kind].push_back(&c);
 }
 
+// Each tag's list stays in creation order, so finders return it as it stands:
+// new objects append, an older object retagged goes to its place, and a
+// removal closes the gap.
+namespace {
+bool CreatedBefore(const GameObject* a, uint64_t seq) { return a->creationSeq() < seq; }
+}  // namespace
+
 void Engine::untag(GameObject& go) {
   if (go.tag_ == GameObject::kUntagged) return;
   auto& list = byTag_[go.tag_];
-  GameObject* last = list.back();
-  list[go.tagSlot_] = last;
-  last->tagSlot_ = go.tagSlot_;
-  list.pop_back();
+  auto pos = std::lower_bound(list.begin(), list.end(), go.creationSeq_, CreatedBefore);
+  if (pos != list.end() && *pos == &go) list.erase(pos);
 }
 
 void Engine::retag(GameObject& go) {
   if (go.tag_ == GameObject::kUntagged) return;
   auto& list = byTag_[go.tag_];
-  go.tagSlot_ = list.size();
-  list.push_back(&go);
+  if (list.empty() || list.back()->creationSeq_ < go.creationSeq_)
+    list.push_back(&go);
+  else
+    list.insert(std::lower_bound(list.begin(), list.end(), go.creationSeq_, CreatedBefore), &go);
 }
 
 const std::vector<GameObject*>& Engine::tagged(const std::string& tag) {
@@ -412,6 +419,26 @@ void eraseAt(List& list, std::vector<size_t>& at) {
   }
   list.resize(write);
 }
+
+// Many at once (a scene unload, a wave of robots): each tag's list is closed up once.
+void UntagAll(std::unordered_map<std::string, std::vector<GameObject*>>& byTag, std::vector<GameObject*> gone,
+              std::vector<size_t>& at) {
+  gone.erase(std::remove_if(gone.begin(), gone.end(),
+                            [](const GameObject* g) { return g->tag() == GameObject::kUntagged; }),
+             gone.end());
+  std::sort(gone.begin(), gone.end(), [](const GameObject* a, const GameObject* b) { return a->tag() < b->tag(); });
+  for (size_t i = 0; i < gone.size();) {
+    auto& list = byTag[gone[i]->tag()];
+    at.clear();
+    size_t j = i;
+    for (; j < gone.size() && gone[j]->tag() == gone[i]->tag(); ++j) {
+      auto pos = std::lower_bound(list.begin(), list.end(), gone[j]->creationSeq(), CreatedBefore);
+      if (pos != list.end() && *pos == gone[j]) at.push_back(static_cast<size_t>(pos - list.begin()));
+    }
+    eraseAt(list, at);
+    i = j;
+  }
+}
 }  // namespace
 
 void Engine::collect() {
@@ -444,7 +471,7 @@ void Engine::collect() {
   pendingPhase_.erase(std::remove_if(pendingPhase_.begin(), pendingPhase_.end(), isDead), pendingPhase_.end());
   startPending_.erase(std::remove_if(startPending_.begin(), startPending_.end(), isDead), startPending_.end());
   for (Component* c : dead) untrack(*c);
-  for (GameObject* go : deadObjects) untag(*go);
+  UntagAll(byTag_, deadObjects, at);
   for (GameObject* go : lostOne) {
     auto& comps = go->components_;
     comps.erase(std::remove_if(comps.begin(), comps.end(),

@@ -186,11 +186,10 @@ GameObject* GameObject::FindWithTag(const std::string& tag) {
       if (!go->destroyPending_ && go->activeInHierarchy_ && go->tag_ == tag) return go.get();
     return nullptr;
   }
-  GameObject* first = nullptr;
+  // The index of a tag is in creation order: the first live one is the oldest.
   for (GameObject* go : EngineInternal::tagged(Engine::current(), tag))
-    if (!go->destroyPending_ && go->activeInHierarchy_ && (!first || go->creationSeq_ < first->creationSeq_))
-      first = go;
-  return first;
+    if (!go->destroyPending_ && go->activeInHierarchy_) return go;
+  return nullptr;
 }
 
 std::vector<GameObject*> GameObject::FindGameObjectsWithTag(const std::string& tag) {
@@ -200,10 +199,9 @@ std::vector<GameObject*> GameObject::FindGameObjectsWithTag(const std::string& t
       if (!go->destroyPending_ && go->activeInHierarchy_ && go->tag_ == tag) out.push_back(go.get());
     return out;
   }
-  // The index holds only tagged objects, in no particular order: sort to creation order.
+  // The index holds only tagged objects, already in creation order.
   for (GameObject* go : EngineInternal::tagged(Engine::current(), tag))
     if (!go->destroyPending_ && go->activeInHierarchy_) out.push_back(go);
-  std::sort(out.begin(), out.end(), [](const GameObject* a, const GameObject* b) { return a->creationSeq_ < b->creationSeq_; });
   return out;
 }
 

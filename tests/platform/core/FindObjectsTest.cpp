@@ -110,5 +110,24 @@ TEST_F(FindObjectsTest, TagsFollowRetaggingInCreationOrder) {
   EXPECT_EQ(GameObject::FindWithTag("Nobody"), nullptr);
 }
 
+// Many tagged objects leaving in one frame, one of them retagged on its way
+// out: the rest stay in creation order, and a retagged old object takes its
+// place among newer ones.
+TEST_F(FindObjectsTest, TagsStayInCreationOrderWhenManyLeaveAtOnce) {
+  std::vector<GameObject*> made;
+  for (int i = 0; i < 10; ++i) made.push_back(&engine.CreateObject("R" + std::to_string(i)));
+  for (int i : {9, 3, 0, 6, 1, 8, 2, 7, 5}) made[static_cast<size_t>(i)]->setTag(i % 4 == 0 ? "Player" : "Enemy");
+  EXPECT_EQ(tagged("Enemy"), "R1 R2 R3 R5 R6 R7 R9");
+  for (int i : {1, 5, 9, 0}) Destroy(*made[static_cast<size_t>(i)]);
+  made[7]->setTag("Player");  // moves lists in the frame it dies
+  Destroy(*made[7]);
+  engine.Frame();
+  EXPECT_EQ(tagged("Enemy"), "R2 R3 R6");
+  EXPECT_EQ(tagged("Player"), "R8");
+  made[4]->setTag("Enemy");
+  EXPECT_EQ(tagged("Enemy"), "R2 R3 R4 R6");
+  EXPECT_EQ(GameObject::FindWithTag("Enemy"), made[2]);
+}
+
 }  // namespace
 }  // namespace platform
