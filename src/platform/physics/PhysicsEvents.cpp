@@ -37,10 +37,21 @@ void ForEachReceiver(Collider& c, F&& call) {
   if (Rigidbody* rb = c.attachedRigidbody(); rb && &rb->gameObject() != objects[0]) objects[1] = &rb->gameObject();
   for (GameObject* go : objects) {
     if (!go || go->destroyPending() || !go->activeInHierarchy()) continue;
-    std::vector<Ref<Component>> comps;
-    for (auto& comp : go->components()) comps.emplace_back(comp.get());
-    for (auto& ref : comps) {
-      Component* comp = ref.get();
+    // Held by handle: a call may destroy or add components. Most objects have
+    // a few, kept on the stack: this runs for both sides of every pair every step.
+    constexpr size_t kOnStack = 16;
+    Ref<Component> few[kOnStack];
+    std::vector<Ref<Component>> many;
+    const auto& list = go->components();
+    const size_t n = list.size();
+    if (n > kOnStack) many.reserve(n);
+    for (size_t i = 0; i < n; ++i) {
+      if (n > kOnStack) many.emplace_back(list[i].get());
+      else few[i] = Ref<Component>(list[i].get());
+    }
+    Ref<Component>* refs = n > kOnStack ? many.data() : few;
+    for (size_t i = 0; i < n; ++i) {
+      Component* comp = refs[i].get();
       if (comp && comp->awoken()) call(*comp);
     }
   }
