@@ -37,14 +37,13 @@ std::optional<std::string> DESEncryption::Encrypt(std::string_view plainText, st
     platform::Log::Error("DESEncryption: " + key.error);
     return std::nullopt;
   }
-  base::CryptoResult cipher = base::DesCbcEncrypt(key.data, iv.data, base::AsBytes(plainText));
-  if (!cipher) {
-    platform::Log::Error("DESEncryption: " + cipher.error);
+  // The sealed bytes are the IV, then the ciphertext.
+  base::CryptoResult sealed = base::DesCbcEncrypt(key.data, iv.data, base::AsBytes(plainText), iv.data);
+  if (!sealed) {
+    platform::Log::Error("DESEncryption: " + sealed.error);
     return std::nullopt;
   }
-  base::Bytes out = std::move(iv.data);
-  out.insert(out.end(), cipher.data.begin(), cipher.data.end());
-  return base::Base64Encode(out);
+  return base::Base64Encode(sealed.data);
 }
 
 bool DESEncryption::TryDecrypt(std::string_view cipherText, std::string_view password, std::string& plainText) const {

@@ -7,6 +7,7 @@
 #include <openssl/provider.h>
 #include <openssl/rand.h>
 
+#include <algorithm>
 #include <climits>
 #include <memory>
 
@@ -63,7 +64,7 @@ struct CtxFree {
   void operator()(EVP_CIPHER_CTX* ctx) const { EVP_CIPHER_CTX_free(ctx); }
 };
 
-CryptoResult RunDes(ByteView key, ByteView iv, ByteView input, bool encrypt) {
+CryptoResult RunDes(ByteView key, ByteView iv, ByteView input, bool encrypt, ByteView prefix = {}) {
   if (key.size() != kDesBlockSize) return Fail("DES key must be 8 bytes");
   if (iv.size() != kDesBlockSize) return Fail("DES IV must be 8 bytes");
   if (input.size() > static_cast<std::size_t>(INT_MAX - kDesBlockSize)) return Fail("DES input too large");
@@ -76,21 +77,23 @@ CryptoResult RunDes(ByteView key, ByteView iv, ByteView input, bool encrypt) {
   if (!ctx || EVP_CipherInit_ex2(ctx.get(), des.cipher, key.data(), iv.data(), encrypt ? 1 : 0, nullptr) != 1)
     return Fail(OpenSslError("DES setup failed"));
 
-  CryptoResult result{true, Bytes(input.size() + kDesBlockSize), {}};
+  CryptoResult result{true, Bytes(prefix.size() + input.size() + kDesBlockSize), {}};
+  std::copy(prefix.begin(), prefix.end(), result.data.begin());
+  unsigned char* out = result.data.data() + prefix.size();
   int written = 0;
-  if (EVP_CipherUpdate(ctx.get(), result.data.data(), &written, input.data(), static_cast<int>(input.size())) != 1)
+  if (EVP_CipherUpdate(ctx.get(), out, &written, input.data(), static_cast<int>(input.size())) != 1)
     return Fail(OpenSslError(encrypt ? "DES encryption failed" : "DES decryption failed"));
   int tail = 0;
-  if (EVP_CipherFinal_ex(ctx.get(), result.data.data() + written, &tail) != 1)
+  if (EVP_CipherFinal_ex(ctx.get(), out + written, &tail) != 1)
     return Fail(OpenSslError(encrypt ? "DES encryption failed" : "DES padding is invalid"));
-  result.data.resize(static_cast<std::size_t>(written + tail));
+  result.data.resize(prefix.size() + static_cast<std::size_t>(written + tail));
   return result;
 }
 
 }  // namespace
 
-CryptoResult DesCbcEncrypt(ByteView key, ByteView iv, ByteView plaintext) {
-  return RunDes(key, iv, plaintext, true);
+CryptoResult DesCbcEncrypt(ByteView key, ByteView iv, ByteView plaintext, ByteView prefix) {
+  return RunDes(key, iv, plaintext, true, prefix);
 }
 
 CryptoResult DesCbcDecrypt(ByteView key, ByteView iv, ByteView ciphertext) {

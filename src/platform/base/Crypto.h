@@ -21,7 +21,9 @@ inline constexpr std::size_t kDesBlockSize = 8;
 
 // key and iv must be 8 bytes each. The ciphertext is a whole number of
 // blocks, at least one (an empty plaintext gives one block of padding).
-CryptoResult DesCbcEncrypt(ByteView key, ByteView iv, ByteView plaintext);
+// The result starts with `prefix` (a sealed file's IV, say): written in
+// place, so a large text is not copied again to put bytes before it.
+CryptoResult DesCbcEncrypt(ByteView key, ByteView iv, ByteView plaintext, ByteView prefix = {});
 
 // Fails on a wrong key or IV size, a ciphertext that is empty or not a
 // multiple of 8 bytes, and on bad padding.

@@ -24,6 +24,16 @@ TEST(Des, MatchesTheStandardCbcVector) {
   EXPECT_EQ(ToHex(result.data).substr(0, 48), "e5c7cdde872bf27c43e934008c389c0f683788499a7c05f6");
 }
 
+TEST(Des, APrefixStandsBeforeTheSameCiphertext) {
+  const auto plain = AsBytes("Now is the time for all ");
+  const auto bare = DesCbcEncrypt(kKey, kIv, plain);
+  const auto prefixed = DesCbcEncrypt(kKey, kIv, plain, kIv);
+  ASSERT_TRUE(bare && prefixed);
+  ASSERT_EQ(prefixed.data.size(), kIv.size() + bare.data.size());
+  EXPECT_EQ(Bytes(prefixed.data.begin(), prefixed.data.begin() + 8), kIv);
+  EXPECT_EQ(Bytes(prefixed.data.begin() + 8, prefixed.data.end()), bare.data);
+}
+
 TEST(Des, RoundTripsEveryPaddingLength) {
   for (std::size_t n = 0; n <= 17; ++n) {
     const Bytes plain(n, static_cast<std::uint8_t>('a' + n));
