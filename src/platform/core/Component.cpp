@@ -36,8 +36,10 @@ void Component::setEnabled(bool e) {
     EngineInternal::disableComponent(engine, *this);
 }
 
+// The object's active flag is mirrored beside the component's own switches,
+// so this reads no other object.
 bool Component::isActiveAndEnabled() const {
-  return phase_.enabled && gameObject_ && gameObject_->activeInHierarchy();
+  return phase_.enabled && phase_.objectActive && gameObject_ != nullptr;
 }
 
 void Component::SendMessage(const std::string& name, const Value& arg,

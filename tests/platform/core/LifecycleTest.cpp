@@ -91,6 +91,36 @@ TEST_F(LifecycleTest, ChildThatIsItselfInactiveStaysAsleepWhenParentActivates) {
   EXPECT_EQ(tr::take(), "C.Awake C.OnEnable");
 }
 
+// isActiveAndEnabled follows the component's switch and every way the object's
+// place in an active hierarchy changes: its own flag, a parent's, a new parent.
+TEST_F(LifecycleTest, ActiveAndEnabledFollowsTheHierarchy) {
+  GameObject& parent = engine.CreateObject("P");
+  GameObject& other = engine.CreateObject("Q");
+  GameObject& child = engine.CreateObject("C", &parent.transform());
+  auto* probe = child.AddComponent<LifeProbe>();
+  auto* early = other.AddComponent<LifeProbe>();
+  other.SetActive(false);
+  EXPECT_TRUE(probe->isActiveAndEnabled());
+  EXPECT_FALSE(early->isActiveAndEnabled());
+  parent.SetActive(false);
+  EXPECT_FALSE(probe->isActiveAndEnabled());
+  child.transform().SetParent(nullptr);
+  EXPECT_TRUE(probe->isActiveAndEnabled());
+  child.transform().SetParent(&other.transform());
+  EXPECT_FALSE(probe->isActiveAndEnabled());
+  GameObject& born = engine.CreateObject("B", &other.transform());  // made under an inactive parent
+  auto* late = born.AddComponent<LifeProbe>();
+  EXPECT_FALSE(late->isActiveAndEnabled());
+  EXPECT_FALSE(born.transform().isActiveAndEnabled());
+  other.SetActive(true);
+  EXPECT_TRUE(probe->isActiveAndEnabled());
+  EXPECT_TRUE(late->isActiveAndEnabled());
+  EXPECT_TRUE(early->isActiveAndEnabled());
+  probe->setEnabled(false);
+  EXPECT_FALSE(probe->isActiveAndEnabled());
+  tr::take();
+}
+
 TEST_F(LifecycleTest, DisabledComponentIsAwokenButStartsOnlyOnceEnabled) {
   GameObject& go = engine.CreateObject("A");
   go.SetActive(false);
