@@ -35,42 +35,34 @@ void PodButton::Fields(FieldVisitor& v) {
   v("longPressValue", longPressValue);
 }
 
-bool PodButton::advance(float& timer, int& lastFrame) {
+float PodButton::advance(float& timer, Hold& hold) {
   const int frame = Time::frameCount();
-  const bool fresh = frame != lastFrame;
-  lastFrame = frame;
-  if (fresh && IsPressed()) timer += Time::unscaledDeltaTime();
-  return fresh;
+  if (frame != hold.frame) {
+    hold.frame = frame;
+    hold.releasedAfter = -1;
+    if (IsPressed()) {
+      timer += Time::unscaledDeltaTime();
+    } else {
+      // The frame of release answers with the whole hold; the clock starts over.
+      if (IsJustRelease()) hold.releasedAfter = timer;
+      timer = 0;
+    }
+  }
+  return hold.releasedAfter;
 }
 
 bool PodButton::IsReleased() {
-  advance(longPressTimer1, frame1_);
-  if (IsPressed()) return false;
-  if (!IsJustRelease()) {
-    longPressTimer1 = 0;
-    return false;
-  }
-  // The frame of release answers for the whole frame; the clock restarts after it.
-  return longPressTimer1 < longPressValue - kHoldSlack;
+  const float held = advance(longPressTimer1, hold1_);
+  return held >= 0 && held < longPressValue - kHoldSlack;
 }
 
 bool PodButton::IsLongPressReleased() {
-  advance(longPressTimer2, frame2_);
-  if (IsPressed()) return false;
-  if (!IsJustRelease()) {
-    longPressTimer2 = 0;
-    return false;
-  }
-  return longPressTimer2 >= longPressValue - kHoldSlack;
+  return advance(longPressTimer2, hold2_) >= longPressValue - kHoldSlack;
 }
 
 bool PodButton::IsLongPressed() {
-  advance(longPressTimer3, frame3_);
-  if (!IsPressed()) {
-    longPressTimer3 = 0;
-    return false;
-  }
-  return longPressTimer3 >= longPressValue - kHoldSlack;
+  advance(longPressTimer3, hold3_);
+  return IsPressed() && longPressTimer3 >= longPressValue - kHoldSlack;
 }
 
 void PodButton::SetAssigned(bool assigned) {

@@ -63,8 +63,13 @@ struct PodButton {
 
  private:
   // Each clock advances at most once per frame, however many callers ask.
-  bool advance(float& timer, int& lastFrame);
-  int frame1_ = -1, frame2_ = -1, frame3_ = -1;
+  struct Hold {
+    int frame = -1;
+    float releasedAfter = -1;  // on the frame of release: the hold's length
+  };
+  // The hold's length on the frame of release, else -1.
+  float advance(float& timer, Hold& hold);
+  Hold hold1_, hold2_, hold3_;
 };
 
 class TerePodActionButtons : public platform::Component {

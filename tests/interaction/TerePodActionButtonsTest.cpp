@@ -128,6 +128,12 @@ TEST_F(PodButtonsTest, APressUnderTheLongPressIsATapAndALongPressOpensTheMenuWhi
   EXPECT_EQ(pods->subActionInfoText->text, "P-02\nRepairing Body");
   EXPECT_FALSE(taps[1] || longReleases[1]) << "other buttons stay quiet";
 
+  // A press straight after a long one starts its clock from zero.
+  hold(0, 80);
+  hold(0, 10);
+  EXPECT_TRUE(taps[0]);
+  EXPECT_FALSE(longReleases[0]);
+
   // A long press on a free button closes the open menu and opens none.
   hold(1, 80);
   EXPECT_FALSE(pods->IsMenuOpen());
