@@ -12,13 +12,18 @@
 
 namespace testing_scenarios {
 
-inline void WriteWholePlayerSave() {
-  std::string store =
-      "PlayerLimbs|Model_P_00-head,Model_P_00-torso,Model_P_00-armL,Model_P_00-armR,Model_P_00-legL,"
-      "Model_P_00-legR\nPlayerLife|210,400,210,210,210,210";
+// A main save holding only the player's limb list and limb lives.
+inline void WritePlayerLimbsSave(const std::string& limbs, const std::string& lives) {
+  std::string store = "PlayerLimbs|" + limbs + "\nPlayerLife|" + lives;
   std::string key = platform::ProjectSettings::current().getString("keyWord", "");
   ASSERT_TRUE(platform::File::WriteAllText(game::GameFileManager::Instance().GetMainSaveFile(),
                                            *game::DESEncryption().Encrypt(store, key)));
+}
+
+inline void WriteWholePlayerSave() {
+  WritePlayerLimbsSave(
+      "Model_P_00-head,Model_P_00-torso,Model_P_00-armL,Model_P_00-armR,Model_P_00-legL,Model_P_00-legR",
+      "210,400,210,210,210,210");
 }
 
 }  // namespace testing_scenarios
