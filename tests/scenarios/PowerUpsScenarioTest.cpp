@@ -16,6 +16,7 @@
 #include "platform/core/SceneManager.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
+#include "platform/data/SceneData.h"
 #include "platform/input/InputSystem.h"
 #include "platform/render/Camera.h"
 #include "platform/render/RenderSystem.h"
@@ -25,6 +26,7 @@
 #include "world/camera/CameraPPManager.h"
 #include "scenarios/GameSceneFixture.h"
 #include "scenarios/WholePlayerSave.h"
+#include "support/Json.h"
 
 namespace {
 
@@ -62,6 +64,23 @@ class PowerUpsScenarioTest : public testing_scenarios::GameSceneTest {
     GameObject* go = GameObject::Find(std::string("Area_MeleeYard/") + path);
     EXPECT_NE(go, nullptr) << path;
     return go;
+  }
+  // An idle robot on a spot of the melee yard. The test brings it: one more
+  // robot in the bundled scene shifts the seeded draws other scenarios rest on.
+  GameObject* robotAt(const char* spot) {
+    Transform& at = yard(spot)->transform();
+    Vector3 p = at.position(), r = at.rotation().eulerAngles();
+    testsupport::Json robot = {
+        {"name", std::string(spot) + "Robot"}, {"template", "RobotBody"}, {"position", {p.x, p.y, p.z}},
+        {"rotation", {r.x, r.y, r.z}},
+        {"overrides",
+         {{"",
+           {{"components",
+             {{{"type", "NavAgent"}, {"speed", 1}, {"radius", 0.4}, {"height", 2}, {"updateRotation", true}},
+              {{"type", "AI_MainControl"}, {"enabled", false}}}}}}}}};
+    LoadResult r2 = LoadSceneText(testsupport::Json({{"objects", {robot}}}).dump(), spot);
+    EXPECT_TRUE(r2.ok) << r2.error;
+    return r2.ok && !r2.roots.empty() ? r2.roots[0] : nullptr;
   }
   // The player at a point of the melee yard, facing along +x (the way the camera looks).
   void place(Vector3 local) {
@@ -125,7 +144,10 @@ TEST_F(PowerUpsScenarioTest, TimeDilationFromTheAbilityRow) {
 
 TEST_F(PowerUpsScenarioTest, AKickAtARobotsLegAndAStealthKillFromBehind) {
   start();
-  GameObject* kicked = yard("KickTarget");
+  GameObject* kicked = robotAt("KickSpot");
+  GameObject* victim = robotAt("StealthSpot");
+  ASSERT_TRUE(kicked && victim);
+  engine->RunSeconds(2);  // past their limb set-up
   auto* body = kicked->GetComponent<game::HumanoidDamageSys>();
   ASSERT_NE(body, nullptr);
   auto legLife = [&] {
@@ -136,7 +158,8 @@ TEST_F(PowerUpsScenarioTest, AKickAtARobotsLegAndAStealthKillFromBehind) {
     return sum;
   };
   // A step in front of the robot, which faces the player.
-  place(kicked->transform().localPosition() - Vector3{1.0f, 0, 0});
+  place(kicked->transform().position() - GameObject::Find("Area_MeleeYard")->transform().position() -
+        Vector3{1.0f, 0, 0});
   engine->RunSeconds(0.2f);
   const int lifeBefore = legLife();
   const Vector3 before = kicked->transform().position();
@@ -163,8 +186,8 @@ TEST_F(PowerUpsScenarioTest, AKickAtARobotsLegAndAStealthKillFromBehind) {
   EXPECT_GT(kicked->transform().position().x - before.x, 0.05f) << "pushed away from the player";
 
   // Behind the second robot, not aiming: "Take Core", and P1 takes it.
-  GameObject* victim = yard("StealthTarget");
-  place(victim->transform().localPosition() + Vector3{-0.9f, 0, 0});
+  place(victim->transform().position() - GameObject::Find("Area_MeleeYard")->transform().position() +
+        Vector3{-0.9f, 0, 0});
   auto* melee = player->GetComponent<game::PlayerMeleeAttacks>();
   auto* robotAnim = victim->GetComponent<Animator>();
   ASSERT_TRUE(melee && robotAnim);

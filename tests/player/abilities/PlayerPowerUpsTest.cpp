@@ -167,6 +167,7 @@ TEST_F(PlayerPowerUpsTest, TheCoreFliesOnlyToACachedLimb) {
   platform::GameObject& core = engine->CreateObject("Core", &player->transform());
   core.transform().setLocalPosition({0, 1, 0});
   powerUps->propAndroidCore = &core;
+  core.SetActive(false);  // as the runtime leaves it at start
   powerUps->ReleaseSystemCore();
   EXPECT_EQ(core.transform().parent(), &player->transform()) << "a hidden prop is not released";
 
