@@ -101,7 +101,11 @@ bool AreaInteractionDetection::IsPlayerAtTheBack(const Transform& target) const 
 }
 
 bool AreaInteractionDetection::SetStealthKill(GameObject& torso) {
-  Transform& robot = torso.transform().root();
+  // The torso's own body, not the scene root: robots placed inside an area
+  // object would otherwise be judged by the area's facing.
+  auto* part = torso.GetComponent<A_HitCollissions>();
+  Transform* body = part ? part->GetRootBodyObject() : nullptr;
+  Transform& robot = body ? *body : torso.transform().root();
   if (!IsPlayerAtTheBack(robot)) return false;
   auto* r = torso.GetComponent<Renderer>();
   hud::ShowMarker("Take Core", r ? r->bounds().center : torso.transform().position(), true);

@@ -7,6 +7,7 @@
 
 #include <cmath>
 
+#include "body/A_HitCollissions.h"
 #include "interaction/AreaInteractionDetection.h"
 #include "interaction/DoorAnimatedSlide.h"
 #include "interaction/ObjectCrate.h"
@@ -157,6 +158,26 @@ TEST_F(PlayerInteractionsTest, TheUseStepLocksTheSelectedSlideDoor) {
   // The chosen word comes from the HUD; without one nothing is done.
   dispatcher->GeneralInteractionCall();
   EXPECT_FALSE(door->isLocked);
+}
+
+TEST_F(PlayerInteractionsTest, ARobotInsideAnAreaIsJudgedByItsOwnFacing) {
+  GameObject& front = engine.CreateObject("Front", &player->transform());
+  front.AddComponent<BoxCollider>()->setIsTrigger(true);
+  auto* trigger = front.AddComponent<AreaInteractionDetection>();
+  trigger->playerAnims = anims;
+  // The area faces the player; the robot inside it faces away.
+  GameObject& area = engine.CreateObject("Area");
+  area.transform().setRotation(platform::Quaternion::Euler({0, 180, 0}));
+  GameObject& robot = engine.CreateObject("Robot", &area.transform());
+  robot.transform().setPosition({0, 0, 1});
+  robot.transform().setRotation(platform::Quaternion::identity());
+  GameObject& torso = engine.CreateObject("ColliderTorso", &robot.transform());
+  torso.AddComponent<game::A_HitCollissions>()->SetRootBodyObject(&robot.transform());
+  EXPECT_TRUE(trigger->SetStealthKill(torso));
+  EXPECT_EQ(Int("StealthKill"), 1);
+  trigger->ResetDetections();
+  robot.transform().setRotation(platform::Quaternion::Euler({0, 180, 0}));
+  EXPECT_FALSE(trigger->SetStealthKill(torso)) << "face to face";
 }
 
 TEST(FrontTriggerAngleTest, TheStealthKillNeedsThePlayerAtLeast130DegreesBehind) {

@@ -12,14 +12,19 @@
 
 namespace testing_scenarios {
 
-// Into the main save file, or into `file` (a program run's data folder).
-inline void WriteWholePlayerSave(const std::string& file = "") {
-  std::string store =
-      "PlayerLimbs|Model_P_00-head,Model_P_00-torso,Model_P_00-armL,Model_P_00-armR,Model_P_00-legL,"
-      "Model_P_00-legR\nPlayerLife|210,400,210,210,210,210";
+// A main save holding only the player's limb list and limb lives, in the main
+// save file or in `file` (a program run's data folder).
+inline void WritePlayerLimbsSave(const std::string& limbs, const std::string& lives, const std::string& file = "") {
+  std::string store = "PlayerLimbs|" + limbs + "\nPlayerLife|" + lives;
   std::string key = platform::ProjectSettings::current().getString("keyWord", "");
   ASSERT_TRUE(platform::File::WriteAllText(file.empty() ? game::GameFileManager::Instance().GetMainSaveFile() : file,
                                            *game::DESEncryption().Encrypt(store, key)));
+}
+
+inline void WriteWholePlayerSave(const std::string& file = "") {
+  WritePlayerLimbsSave(
+      "Model_P_00-head,Model_P_00-torso,Model_P_00-armL,Model_P_00-armR,Model_P_00-legL,Model_P_00-legR",
+      "210,400,210,210,210,210", file);
 }
 
 }  // namespace testing_scenarios

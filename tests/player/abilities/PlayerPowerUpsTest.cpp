@@ -6,6 +6,9 @@
 #include "body/AbilityManager.h"
 #include "body/LifeSys.h"
 #include "body/LimbsPartManager.h"
+#include "interaction/ObjectTypeScript.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Transform.h"
 #include "platform/core/World.h"
 #include "player/abilities/PlasmaShield.h"
 #include "player/abilities/PlayerPowerUps.h"
@@ -156,6 +159,37 @@ TEST_F(PlayerPowerUpsTest, TheShieldsEndReleasesEveryButtonSoTheOtherAbilitiesEn
   frame(2);
   EXPECT_FALSE(button(0).tButton->toggleState());
   EXPECT_FALSE(powerUps->isTimeDilationOn);
+}
+
+// The core prop of a core transfer flies to the cached limb; with none cached
+// it is only let go, and the hide step still brings it home.
+TEST_F(PlayerPowerUpsTest, TheCoreFliesOnlyToACachedLimb) {
+  platform::GameObject& core = engine->CreateObject("Core", &player->transform());
+  core.transform().setLocalPosition({0, 1, 0});
+  powerUps->propAndroidCore = &core;
+  core.SetActive(false);  // as the runtime leaves it at start
+  powerUps->ReleaseSystemCore();
+  EXPECT_EQ(core.transform().parent(), &player->transform()) << "a hidden prop is not released";
+
+  powerUps->ShowSystemCore();
+  ASSERT_TRUE(core.activeSelf());
+  const platform::Vector3 at = core.transform().position();
+  powerUps->ReleaseSystemCore();
+  EXPECT_EQ(core.transform().parent(), nullptr);
+  engine->RunSeconds(0.6f);
+  EXPECT_EQ(core.transform().position(), at) << "nowhere to fly to";
+  engine->RunSeconds(0.4f);
+  EXPECT_FALSE(core.activeSelf());
+  EXPECT_EQ(core.transform().parent(), &player->transform());
+
+  platform::GameObject& torso = engine->CreateObject("LooseTorso");
+  torso.transform().setPosition({3, 0.5f, 2});
+  limbs->limbPickUpCache = torso.AddComponent<ObjectTypeScript>();
+  powerUps->ShowSystemCore();
+  powerUps->ReleaseSystemCore();
+  engine->RunSeconds(0.6f);
+  EXPECT_EQ(powerUps->torsoPosition, platform::Vector3(3, 0.5f, 2));
+  EXPECT_LT((core.transform().position() - platform::Vector3(3, 0.5f, 2)).magnitude(), 1e-3f);
 }
 
 }  // namespace
