@@ -40,6 +40,9 @@ void HitRagdollEnabler::InflictDamage(GameObject& target, int damage) {
 }
 
 void HitRagdollEnabler::OnTriggerEnter(Collider& other) {
+  // Only solid parts are struck: a body's sensing volumes (the player's marker
+  // and timer spheres reach 10 m) would knock it down from afar.
+  if (other.isTrigger()) return;
   GameObject& object = other.gameObject();
   GameObject& root = other.transform().root().gameObject();
   if (object.layer() == layer::LooseObject || object.layer() == layer::Walker) {

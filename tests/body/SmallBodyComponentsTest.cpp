@@ -94,6 +94,21 @@ TEST_F(HitRagdollEnablerTest, RobotsAliveOrDeadAreKnockedDownAndTheTouchedLimbHu
   }
 }
 
+TEST_F(HitRagdollEnablerTest, ABodysSensingVolumeEnteringStrikesNothing) {
+  HumanoidDamageSys* body = makeBody("Robot-Sensing", "Player", {3, 0, 3});
+  ASSERT_NE(body, nullptr);
+  GameObject& sphere = engine->CreateObject("MiniTimers", &body->transform());
+  auto* sensing = sphere.AddComponent<SphereCollider>();
+  sensing->setIsTrigger(true);
+  sensing->setRadius(10);
+  trigger->OnTriggerEnter(*sensing);
+  EXPECT_FALSE(body->GetComponent<BasicRagdoll>()->isRagdollState) << "a trigger of the body is not the body";
+  Collider& loose = prop("Untagged", 16, "Untagged", true, false);
+  loose.setIsTrigger(true);
+  trigger->OnTriggerEnter(loose);
+  EXPECT_EQ(loose.GetComponent<A_HitCollissions>()->lifeValue, 100);
+}
+
 class LimbPartLifeTest : public body_testing::BodyTest {};
 
 TEST_F(LimbPartLifeTest, APartBreaksWithItsEffectAndSoundOnlyAtZeroLife) {
