@@ -399,6 +399,26 @@ TEST_F(PlayerCarryTest, EveryPutDownEndsTheCarryAndGivesTheObjectItsBodyBack) {
   }
 }
 
+TEST_F(PlayerCarryTest, ADroppedThingNoLongerRidesOnThePlayersBody) {
+  auto* own = player->AddComponent<Rigidbody>();
+  own->setIsKinematic(true);
+  GameObject& thing = engine->CreateObject("Plate");
+  thing.transform().setPosition({0, 0.3f, 1.5f});
+  auto* box = thing.AddComponent<BoxCollider>();
+  record().type = 2;
+  record().objectToCarryCache = &thing.transform();
+  carry->StartCarryObject();
+  // Re-added while held (as a ragdoll leaving its pose does): it joins the player's body.
+  box->setEnabled(false);
+  box->setEnabled(true);
+  ASSERT_EQ(box->attachedRigidbody(), own);
+  engine->RunSeconds(1.2f);
+  carry->DropCarryObject();
+  engine->RunSeconds(1);
+  EXPECT_EQ(thing.transform().parent(), nullptr);
+  EXPECT_EQ(box->attachedRigidbody(), nullptr) << "a static collider of its own again";
+}
+
 TEST_F(PlayerCarryTest, APushBackBetweenTheLargeObjectEventsReleasesIt) {
   GameObject& shell = LargeObject();
   record().type = 4;
