@@ -257,7 +257,7 @@ bool ObjectInteraction::CheckWhileCarryObject(const ObjectTypeScript& obj) const
     // More loose limbs only onto a carried body or limb pile, when the carry agrees.
     bool loose = obj.GetRootObjFromAhit() == &obj.transform();
     int carry = interactionRoot ? interactionRoot->carryObjectCache.type : 0;
-    bool readyForMore = false;  // the limb carry decides; without it no more limbs are taken
+    bool readyForMore = interactionRoot && interactionRoot->carryObjectCache.IsReadyToCarryMoreLimbs(&obj);
     return loose && (carry == 1 || carry == 3) && readyForMore;
   }
   if (!has(type, "Vehicle")) return false;

@@ -66,6 +66,7 @@ void PlayerInteractions::Register(TypeBuilder<PlayerInteractions>& t) {
   t.handler("LookAtTargetFront", &PlayerInteractions::LookAtTargetFront);
   t.handler("ResetInteractionCollider", &PlayerInteractions::ResetInteractionCollider);
   RegisterVehicleHandlers(t);
+  RegisterCarryHandlers(t);
 }
 
 int PlayerInteractions::GetVehicleType(const std::string& type) {

@@ -25,6 +25,7 @@
 #include "platform/vehicle/VehicleEngineAudio.h"
 #include "platform/render/Camera.h"
 #include "platform/vehicle/VehicleFollowCamera.h"
+#include "player/hud/OSD_toggleButtons.h"
 #include "state/GameDataScript.h"
 #include "state/GameVocabulary.h"
 #include "vehicles/RigidBodyHitEnabler.h"
@@ -250,7 +251,9 @@ void VehicleCFInput::Update() {
     return;
   }
   readInput();
-  isAiming = false;  // the on-screen vehicle-aiming toggle, when the controls offer one
+  GameObject* hud = OSD_toggleButtons::thisObject.get();
+  OSD_toggleButtons* o = hud ? hud->GetComponent<OSD_toggleButtons>() : nullptr;
+  isAiming = o && o->isVehicleAiming;
   placeEngineSoundTag();
 }
 

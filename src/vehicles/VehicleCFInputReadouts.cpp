@@ -11,6 +11,7 @@
 #include "vehicles/VehicleDashDisplay.h"
 #include "vehicles/VehicleLights.h"
 #include "vehicles/Vehicle_HUD.h"
+#include "world/camera/CameraPPManager.h"
 
 namespace game {
 
@@ -27,6 +28,7 @@ void VehicleCFInput::FixedUpdate() {
   updateTimer = 0;
   if (GameDataScript::isGamePaused || !isEngineON || !driverObject) return;
   if (!isAiming) {
+    if (CameraPPManager* hub = camPPManager.get()) hub->LoadVehicleCameraSetting(0);
     if (VehicleTyreEffects* t = tyreEffects_.get()) t->setEnabled(true);
     if (VehicleLights* l = vehLights.get()) l->ShowMeshLights(true, false);
     aimCamX = 0;
@@ -51,11 +53,16 @@ void VehicleCFInput::hudAndCabin() {
     SetCabinAudioLPF(false);
     return;
   }
-  if (hasNightVisionAiming)
+  CameraPPManager* hub = camPPManager.get();
+  if (hasNightVisionAiming) {
+    if (hub) hub->SetNightVisionAiming(!isCabinBreached);
     if (VehicleLights* l = vehLights.get()) l->ShowMeshLights(false, true);
+  }
   const bool cabinNightVision = !isCabinBreached && hasNightVisionAiming;
   if (cabinNightVision) SetCabinAudioLPF(true);
   if (VehicleTyreEffects* t = tyreEffects_.get()) t->setEnabled(!cabinNightVision);
+  // The wheeled vehicles carry no mounted gun here: the aiming view shows no gun crosshair.
+  if (hub) hub->LoadVehicleCameraAimingSettings(0, false);
 }
 
 // The on-screen readout is the scene's one Vehicle_HUD (held by the HUD

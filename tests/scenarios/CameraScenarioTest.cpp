@@ -30,6 +30,7 @@
 #include "player/hud/OSD_toggleButtons.h"
 #include "scenarios/GameSceneFixture.h"
 #include "support/Json.h"
+#include "platform/vehicle/VehicleFollowCamera.h"
 #include "vehicles/VehicleCFInput.h"
 #include "world/DayNightCycle.h"
 #include "world/camera/CameraPPManager.h"
@@ -181,6 +182,57 @@ TEST_F(CameraScenarioTest, TheTrucksCameraAndListenerTakeOverWhileThePlayerDrive
   EXPECT_EQ(listeners(), "Main Camera");
   EXPECT_TRUE(hub->mainCamera->enabled());
   EXPECT_FALSE(hub->vehicleCamera->enabled());
+}
+
+// Aiming from the driver's seat: the truck hands the hub the aiming framing
+// every frame (the follow camera in its aiming mode, no gun crosshair without
+// a mounted gun), night-vision aiming while the cabin holds, and the driving
+// framing again once the aim toggle is off.
+TEST_F(CameraScenarioTest, AimingFromTheTruckLoadsTheAimingFramingEachFrame) {
+  engine->RunSeconds(4.5f);  // the test driver's own ride is over
+  auto* truck = GameObject::Find("VEH_DL-01_Truck")->GetComponent<VehicleCFInput>();
+  ASSERT_NE(truck, nullptr);
+  ASSERT_EQ(truck->GetDriverObject(), nullptr);
+  truck->SetDriver(player);
+  player->transform().SetParent(&truck->transform());
+  player->transform().setLocalPosition(Vector3());
+  controls->isDriving = true;
+  hub->osdButtons->isInVehicle = true;
+  hub->osdButtons->vehicleHasWeapon = true;  // so that the truck's answer shows
+  truck->hasNightVisionAiming = true;
+  DayNightCycle::instance->timeOfDay = 23;
+  truck->StartEngine(true);
+  engine->RunSeconds(0.3f);
+  VehicleFollowCamera* follow = hub->GetVehicleCamController();
+  ASSERT_NE(follow, nullptr);
+  EXPECT_EQ(follow->mode, VehicleFollowCamera::kDrivingMode);
+  const float dayExposure = hub->exposureAimingLerp;
+
+  auto toggleAim = [&] {
+    InputSystem::current().PressButton("Aim");
+    engine->Frame();
+    InputSystem::current().ReleaseButton("Aim");
+    engine->RunSeconds(0.2f);
+  };
+  toggleAim();
+  ASSERT_TRUE(truck->isAiming) << "the on-screen aim toggle aims from the seat";
+  EXPECT_EQ(follow->mode, 0) << "the follow camera's aiming mode";
+  EXPECT_FALSE(hub->osdButtons->vehicleHasWeapon) << "the truck has no mounted gun";
+  EXPECT_EQ(hub->vehicleCamera->transform().localPosition(), hub->vehicleCamDefaultPosition);
+  engine->RunSeconds(2);
+  ASSERT_TRUE(DayNightCycle::instance->isNightTime);
+  EXPECT_GT(hub->exposureAimingLerp, dayExposure + 1) << "night-vision aiming brightens toward 3.4";
+
+  toggleAim();
+  EXPECT_FALSE(truck->isAiming);
+  EXPECT_EQ(follow->mode, VehicleFollowCamera::kDrivingMode);
+  EXPECT_FLOAT_EQ(hub->exposureAimingLerp, dayExposure) << "the driving framing restores the exposure";
+
+  truck->StartEngine(false);
+  player->transform().SetParent(nullptr);
+  truck->SetDriver(nullptr);
+  controls->isDriving = false;
+  hub->osdButtons->isInVehicle = false;
 }
 
 TEST_F(CameraScenarioTest, TheMinimapReadsTheClockAndColoursTheTemperature) {

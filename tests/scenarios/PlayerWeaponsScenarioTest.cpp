@@ -34,6 +34,7 @@
 #include "terminal/PlayerStatsManager.h"
 #include "weapons/WeaponStorage.h"
 #include "weapons/WeaponType.h"
+#include "world/camera/CameraPPManager.h"
 
 namespace {
 
@@ -48,8 +49,7 @@ class PlayerWeaponsScenarioTest : public testing_scenarios::GameSceneTest {
     std::string store =
         "PlayerLimbs|Model_P_00-head,Model_P_00-torso,Model_P_00-armL,Model_P_00-armR,Model_P_00-legL,"
         "Model_P_00-legR\nPlayerLife|210,400,210,210,210,210\n"
-        "PlayerWeapons|W_Knife_PlasmaEdge,W_Pistol_P9,None,W_Pistol_P9:0,15,0,10:2000,2000,0,1800\n"
-        "PlayerAmmo|9MM=5";
+        "PlayerWeapons|" + weaponsRecord + "\nPlayerAmmo|9MM=5";
     std::string key = ProjectSettings::current().getString("keyWord", "");
     ASSERT_TRUE(File::WriteAllText(GameFileManager::Instance().GetMainSaveFile(), *DESEncryption().Encrypt(store, key)));
   }
@@ -97,6 +97,8 @@ class PlayerWeaponsScenarioTest : public testing_scenarios::GameSceneTest {
     auto* body = target->GetComponent<HumanoidDamageSys>();
     return body->colliderArmLU->transform().position();
   }
+  // Holsters (knife, pistol, rifle) and hand: names, then bullets, then lives.
+  std::string weaponsRecord = "W_Knife_PlasmaEdge,W_Pistol_P9,None,W_Pistol_P9:0,15,0,10:2000,2000,0,1800";
   float ran_ = 0;
   GameObject* player = nullptr;
   GameObject* target = nullptr;
@@ -195,6 +197,55 @@ TEST_F(PlayerWeaponsScenarioTest, ThePlayerReloadsFiresStoresDropsAndThrowsAndTh
   PlayerStatsManager::MainSaveGame(false);
   EXPECT_EQ(GameDataScript::GetPlayerCarryWeapons(), "None,None,None,None:0,0,0,0:0,0,0,0");
   EXPECT_EQ(GameDataScript::GetPlayerCarryAmmo(), "762M=0,556M=0,50BX=0,22E=0,9MM=205,357M=0,PlasmaPack=0");
+}
+
+// The scope view: with a scoped rifle in hand, the HUD's scope toggle while
+// aiming swaps the main camera for the scope camera at the rifle's view, turns
+// it by the rifle's adjustment and biases the camera input by the scope type;
+// the toggle off gives the main camera back.
+class PlayerScopeScenarioTest : public PlayerWeaponsScenarioTest {
+ protected:
+  PlayerScopeScenarioTest() {
+    weaponsRecord = "None,None,None,W_Rifle_AR556:0,0,0,30:0,0,0,2400";
+  }
+  void press(const char* button) {
+    InputSystem::current().PressButton(button);
+    engine->Frame();
+    InputSystem::current().ReleaseButton(button);
+    engine->RunSeconds(0.3f);
+  }
+};
+
+TEST_F(PlayerScopeScenarioTest, TheScopeToggleOpensAndClosesTheScopedRiflesView) {
+  start();
+  CameraPPManager* hub = controls->cppmManager.get();
+  ASSERT_NE(hub, nullptr);
+  WeaponType* rifle = weapons->GunHandWeapon();
+  ASSERT_NE(rifle, nullptr);
+  ASSERT_EQ(rifle->GetScopeType(), 1);
+  Camera* main = hub->mainCamera.get();
+  Camera* scope = hub->scopeCamera.get();
+  ASSERT_TRUE(main && scope);
+
+  press("Aim");
+  ASSERT_TRUE(controls->isAiming);
+  EXPECT_TRUE(main->enabled()) << "aiming alone keeps the main camera";
+  press("Scope");
+  ASSERT_TRUE(controls->isScope);
+  EXPECT_FALSE(main->enabled());
+  EXPECT_TRUE(scope->enabled());
+  EXPECT_FLOAT_EQ(scope->fieldOfView, rifle->ScopeFOV());
+  EXPECT_NEAR(Quaternion::Angle(scope->transform().localRotation(),
+                                Quaternion::Euler(rifle->ScopeRotationAdjs(), 0, 0)), 0, 0.01f);
+  EXPECT_FLOAT_EQ(controls->scopeCameraInputBias, 3);
+
+  press("Scope");
+  EXPECT_FALSE(controls->isScope);
+  EXPECT_TRUE(main->enabled()) << "the toggle off gives the main camera back";
+  EXPECT_FALSE(scope->enabled());
+  press("Aim");
+  EXPECT_FALSE(controls->isAiming);
+  EXPECT_FALSE(controls->isScope) << "leaving the aim leaves the scope off";
 }
 
 }  // namespace

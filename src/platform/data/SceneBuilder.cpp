@@ -17,7 +17,7 @@ namespace {
 
 const std::set<std::string> objectKeys = {"name",  "tag",        "layer",    "active",
                                           "position", "rotation", "scale",    "components",
-                                          "children", "template", "overrides"};
+                                          "children", "template", "overrides", "sceneRoot"};
 
 std::vector<float> vec(const json& j, size_t minN, size_t maxN, const LoadPlace& where) {
   if (!j.is_array() || j.size() < minN || j.size() > maxN)
@@ -283,6 +283,10 @@ GameObject& SceneBuilder::build(const json& defIn, Transform* parent, GameObject
     if (!def["active"].is_boolean()) where.fail("active must be true or false");
     go.SetActive(def["active"].get<bool>());
   }
+  if (def.contains("sceneRoot")) {
+    if (!def["sceneRoot"].is_boolean()) where.fail("sceneRoot must be true or false");
+    if (def["sceneRoot"].get<bool>() && parent) standAlone_.push_back(&go);
+  }
 
   if (def.contains("components")) {
     const json& comps = def["components"];
@@ -349,6 +353,7 @@ void SceneBuilder::resolve(PendingRef& ref) {
       else if (Transform* t = root->transform().Find(rest)) target = &t->gameObject();
     };
     for (GameObject* r : sceneRoots_) tryRoot(r);
+    for (GameObject* r : standAlone_) tryRoot(r);
     if (!target)
       for (GameObject* r : Engine::current().rootObjects()) tryRoot(r);
   }
@@ -372,6 +377,12 @@ void SceneBuilder::resolve(PendingRef& ref) {
 void SceneBuilder::finish() {
   for (auto& r : refs_) resolve(r);
   refs_.clear();
+  // Moved out only now, so references written relative to the file still find them.
+  for (GameObject* go : standAlone_) {
+    go->transform().SetParent(nullptr, true);
+    roots_.push_back(go);
+  }
+  standAlone_.clear();
   Engine& engine = Engine::current();
   engine.setAwakeSuspended(false);
   engine.AwakeObjects(roots_);
@@ -383,6 +394,7 @@ void SceneBuilder::rollback() {
   for (GameObject* root : roots_) engine.DestroyImmediate(root);
   roots_.clear();
   sceneRoots_.clear();
+  standAlone_.clear();
   refs_.clear();
 }
 

@@ -245,6 +245,7 @@ void VehiclePedCFinput::aimStep() {
   MountedWeapon* gun = mountedWeapon.get();
   VehicleLights* lights = vehBiped->vehLights.get();
   if (!isAiming || !gun) {
+    if (CameraPPManager* hub = camPPManager.get()) hub->LoadVehicleCameraSetting(1);
     if (lights) lights->ShowMeshLights(true, false);
     if (gun && gun->hasWeapon) {
       gun->DeActivateWeapons();
@@ -292,9 +293,14 @@ void VehiclePedCFinput::LateUpdate() {
     SetCabinAudioLPF(false);
     return;
   }
-  if (hasNightVisionAiming && !immobile)
+  CameraPPManager* hub = camPPManager.get();
+  if (hasNightVisionAiming && !immobile) {
+    if (hub) hub->SetNightVisionAiming(!isCabinBreached);
     if (VehicleLights* l = b.vehLights.get()) l->ShowMeshLights(false, true);
+  }
   if (!isCabinBreached && hasNightVisionAiming && !immobile) SetCabinAudioLPF(true);
+  MountedWeapon* gun = mountedWeapon.get();
+  if (hub) hub->LoadVehicleCameraAimingSettings(1, gun && gun->hasWeapon);
 }
 
 void VehiclePedCFinput::SetCabinOpen() {

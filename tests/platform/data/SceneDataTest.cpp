@@ -293,6 +293,40 @@ TEST_F(SceneDataTest, TemplatesTakeOverridesAndResolveRefsInsideTheInstance) {
   Application::setAssetsPath(HC_SOURCE_ASSETS);
 }
 
+// An area's file may hold bodies that must be their own transform root: they
+// are placed where the entry puts them under the area, then stand alone.
+TEST_F(SceneDataTest, SceneRootEntriesStandAloneWhereTheirParentPutsThem) {
+  auto r = LoadSceneText(R"({"objects": [
+    {"name": "Area", "position": [10, 0, 0], "rotation": [0, 90, 0],
+     "components": [{"type": "Probe", "target": "Bot/Head", "peer": "Bot"}],
+     "children": [
+       {"name": "Ground"},
+       {"name": "Bot", "sceneRoot": true, "position": [0, 0, 2],
+        "components": [{"type": "Probe", "target": "/Area/Ground", "count": 5}],
+        "children": [{"name": "Head", "position": [0, 1, 0], "sceneRoot": false}]}]}
+  ]})", "area.json");
+  ASSERT_TRUE(r.ok) << r.error;
+  GameObject& area = *r.roots[0];
+  auto* areaProbe = area.GetComponent<Probe>();
+  ASSERT_NE(areaProbe->peer.get(), nullptr) << "references written relative to the area still resolve";
+  Transform& bot = areaProbe->peer->transform();
+  EXPECT_EQ(bot.parent(), nullptr);
+  EXPECT_EQ(&bot.root(), &bot);
+  EXPECT_EQ(area.transform().childCount(), 1);
+  EXPECT_LT(Vector3::Distance(bot.position(), Vector3(12, 0, 0)), 1e-4f);
+  EXPECT_NEAR(bot.forward().x, 1.0f, 1e-5f);
+  EXPECT_EQ(areaProbe->target->transform().parent(), &bot) << "its own children stay with it";
+  EXPECT_LT(Vector3::Distance(areaProbe->target->transform().position(), Vector3(12, 1, 0)), 1e-4f);
+  auto* botProbe = bot.GetComponent<Probe>();
+  EXPECT_EQ(botProbe->awakeSeenCount, 5) << "it wakes with the load";
+  EXPECT_EQ(botProbe->target->name(), "Ground");
+  EXPECT_EQ(GameObject::Find("Bot"), &bot.gameObject());
+
+  auto bad = LoadSceneText(R"({"objects": [{"name": "A", "children": [{"name": "B", "sceneRoot": 1}]}]})", "bad.json");
+  EXPECT_FALSE(bad.ok);
+  EXPECT_NE(bad.error.find("object 'A/B': sceneRoot must be true or false"), std::string::npos) << bad.error;
+}
+
 // A template file is read once per engine: instances in a running engine keep
 // what it read, and the next engine (the next run) reads the file as it is now.
 TEST_F(SceneDataTest, EachEngineReadsTemplateFilesAnew) {

@@ -61,6 +61,10 @@ class SceneBuilder {
 
   std::vector<GameObject*> roots_;       // what this builder made at the top
   std::vector<GameObject*> sceneRoots_;  // top-level objects of the scene file
+  // Entries marked "sceneRoot": written under a parent (an area's file) but
+  // placed as top-level objects once the load resolved its references, so
+  // the transform root of a robot placed by an area is the robot itself.
+  std::vector<GameObject*> standAlone_;
   std::vector<PendingRef> refs_;
   int templateDepth_ = 0;
   int depth_ = 0;  // objects being built, from the top down
