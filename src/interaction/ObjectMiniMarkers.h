@@ -3,36 +3,24 @@
 // few seconds, and collects anew while the player holds action button 1.
 #pragma once
 #include <vector>
-#include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 #include "interaction/MiniMarkerSphere.h"
 
-namespace platform {
-class Collider;
-class SphereCollider;
-}
-
 namespace game {
 
+class ObjectMiniMarkers : public MiniMarkerSphere {
+  HC_COMPONENT(ObjectMiniMarkers, MiniMarkerSphere)
 
-class ObjectMiniMarkers : public platform::Component {
-  HC_COMPONENT(ObjectMiniMarkers, platform::Component)
-
-  struct MiniMarkerSub {
+  struct MiniMarkerSub : MarkerWidget {
     platform::Ref<platform::GameObject> obj;
-    platform::Ref<platform::GameObject> markerUI;
-    void Disable();
   };
 
   float timeOutSec = 3;
   float timeOutCounter = 0;
   std::vector<MiniMarkerSub> markerList;
-  minimarker::Neighbours found;
 
-  void ClearAllMarkers();
-  void ResetColliderRoutine(float delay);
+  void ClearAllMarkers() override;
 
-  void Start() override;
   void LateUpdate() override;
   void OnTriggerEnter(platform::Collider& other) override;
   void OnTriggerExit(platform::Collider& other) override;

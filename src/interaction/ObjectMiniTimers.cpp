@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstdio>
 
-#include "interaction/MiniMarkerSphere.h"
 #include "platform/core/Fields.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
@@ -49,51 +48,28 @@ std::string ObjectMiniTimers::TimerText(float remaining, float t) {
   return text + "\n" + (remaining > 5 ? SleepingFace(t) : WakingFace(t));
 }
 
-void ObjectMiniTimers::MiniTimerStunBullet::Disable() {
-  minimarker::Drop(markerUI.get());
-  markerUI = nullptr;
-}
-
-void ObjectMiniTimers::Start() { found.Find(*this); }
-
 void ObjectMiniTimers::OnTriggerEnter(Collider& other) {
   if (GameDataScript::isGamePaused) return;
   GameObject& go = other.gameObject();
   if (!go.CompareTag(tag::EffectStun) || go.layer() != layer::StunVolume) return;
   auto* stun = go.GetComponent<SpBulletElectroStun>();
   if (!stun) return;
-  OSD_toggleButtons* hud = found.screenUI.get();
-  GameObject* widget = hud ? hud->GetMiniMarker() : nullptr;
-  timerMarkerList.push_back({Ref<SpBulletElectroStun>(stun), Ref<GameObject>(widget), 0});
+  timerMarkerList.push_back({{Ref<GameObject>(NewWidget())}, Ref<SpBulletElectroStun>(stun), 0});
 }
 
 void ObjectMiniTimers::OnTriggerExit(Collider& other) {
   auto* stun = other.gameObject().GetComponent<SpBulletElectroStun>();
   if (!stun) return;
-  for (auto it = timerMarkerList.begin(); it != timerMarkerList.end(); ++it)
-    if (it->stunBullet.get() == stun) {
-      it->Disable();
-      timerMarkerList.erase(it);
-      return;
-    }
+  DropFirst(timerMarkerList, [stun](const MiniTimerStunBullet& m) { return m.stunBullet.get() == stun; });
 }
 
-void ObjectMiniTimers::ClearAllMarkers() {
-  if (timerMarkerList.empty()) return;
-  ResetColliderRoutine(2);
-  for (MiniTimerStunBullet& m : timerMarkerList) m.Disable();
-  timerMarkerList.clear();
-}
-
-void ObjectMiniTimers::ResetColliderRoutine(float delay) { found.Recollect(gameObject(), delay); }
+void ObjectMiniTimers::ClearAllMarkers() { DropAll(timerMarkerList); }
 
 void ObjectMiniTimers::LateUpdate() {
-  ZK_PlayerControls* pc = found.playerControl.get();
-  OSD_toggleButtons* hud = found.screenUI.get();
-  if (minimarker::ClearThisFrame(pc, found.drivingReset)) ClearAllMarkers();
+  ClearWhenDue();
   markerCount = static_cast<int>(timerMarkerList.size());
   if (timerMarkerList.empty()) return;
-  Camera* cam = minimarker::ActiveCamera(pc, hud);
+  Camera* cam = ActiveCamera();
   for (auto it = timerMarkerList.begin(); it != timerMarkerList.end(); ++it) {
     SpBulletElectroStun* stun = it->stunBullet.get();
     if (!stun || stun->gameObject().destroyPending()) {
@@ -107,10 +83,10 @@ void ObjectMiniTimers::LateUpdate() {
     GameObject* widget = it->markerUI.get();
     if (!widget) continue;
     if (auto* display = widget->GetComponent<UIInfoDisplay>()) display->SetText(text);
-    minimarker::Place(*widget, stun->transform().position(), cam, hud);
+    Place(*widget, stun->transform().position(), cam);
   }
 }
 
-void ObjectMiniTimers::Fields(FieldVisitor& v) { v("sCollider", found.sCollider); }
+void ObjectMiniTimers::Fields(FieldVisitor& v) { MiniMarkerSphere::Fields(v); }
 
 }  // namespace game

@@ -3,32 +3,23 @@
 #pragma once
 #include <string>
 #include <vector>
-#include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 #include "interaction/MiniMarkerSphere.h"
-
-namespace platform {
-class Collider;
-class SphereCollider;
-}
 
 namespace game {
 
 class SpBulletElectroStun;
 
-class ObjectMiniTimers : public platform::Component {
-  HC_COMPONENT(ObjectMiniTimers, platform::Component)
+class ObjectMiniTimers : public MiniMarkerSphere {
+  HC_COMPONENT(ObjectMiniTimers, MiniMarkerSphere)
 
-  struct MiniTimerStunBullet {
+  struct MiniTimerStunBullet : MarkerWidget {
     platform::Ref<SpBulletElectroStun> stunBullet;
-    platform::Ref<platform::GameObject> markerUI;
     float animTextTimer = 0;  // 0 to 1: where in the face's cycle
-    void Disable();
   };
 
   std::vector<MiniTimerStunBullet> timerMarkerList;
   int markerCount = 0;
-  minimarker::Neighbours found;
 
   // The countdown and face for `remaining` seconds at `t` of the cycle.
   static std::string TimerText(float remaining, float t);
@@ -36,10 +27,8 @@ class ObjectMiniTimers : public platform::Component {
   static std::string SleepingFace(float t);
   static std::string WakingFace(float t);
 
-  void ClearAllMarkers();
-  void ResetColliderRoutine(float delay);
+  void ClearAllMarkers() override;
 
-  void Start() override;
   void LateUpdate() override;
   void OnTriggerEnter(platform::Collider& other) override;
   void OnTriggerExit(platform::Collider& other) override;

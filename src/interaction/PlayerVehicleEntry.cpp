@@ -18,6 +18,7 @@
 #include "player/A_PlayerAnimations.h"
 #include "player/PlayerNeighbours.h"
 #include "player/ZK_PlayerControls.h"
+#include "player/abilities/PlayerPowerUps.h"
 #include "player/hud/OSD_toggleButtons.h"
 #include "player/sound/PlayerSoundEffects.h"
 #include "player/weapons/PlayerWeapons.h"
@@ -275,10 +276,9 @@ Routine PlayerInteractions::DetachArmsOnHeavyVehicles(float delay) {
   if (!rb || rb->mass() <= kHeavyVehicleMass || rb->angularVelocity().magnitude() <= kArmTearSpin) co_return;
   auto* body = GetComponent<HumanoidDamageSys>();
   if (!body) co_return;
-  if (!neighbour::GetBool(gameObject(), "PlayerPowerUps", "hasLeftHandDampers", false))
-    body->DropLimbIndex(kLeftArm, false);
-  if (!neighbour::GetBool(gameObject(), "PlayerPowerUps", "hasRightHandDampers", false))
-    body->DropLimbIndex(kRightArm, false);
+  const auto* powers = GetComponent<PlayerPowerUps>();
+  if (!powers || !powers->HasLeftHandDampers()) body->DropLimbIndex(kLeftArm, false);
+  if (!powers || !powers->HasRightHandDampers()) body->DropLimbIndex(kRightArm, false);
 }
 
 }  // namespace game

@@ -10,6 +10,7 @@
 #include "terminal/ConsoleEcho.h"
 #include "terminal/MobileAdsWrapper.h"
 #include "terminal/PlayGameTerminal.h"
+#include "terminal/TerminalScreen.h"
 #include "world/MusicManager.h"
 #include "world/PostProcessingManager.h"
 
@@ -18,14 +19,10 @@ namespace game {
 HC_REGISTER_COMPONENT(GameOverTerminal)
 
 namespace {
-platform::Ref<GameOverTerminal>& instanceRef() {
-  static platform::Ref<GameOverTerminal> instance;
-  return instance;
-}
 PlayGameTerminal* Title(const platform::Component& c) { return c.GetComponent<PlayGameTerminal>(); }
 }  // namespace
 
-GameOverTerminal* GameOverTerminal::Instance() { return instanceRef().get(); }
+GameOverTerminal* GameOverTerminal::Instance() { return screen::Live<GameOverTerminal>::Get(); }
 
 void GameOverTerminal::Register(platform::TypeBuilder<GameOverTerminal>& t) {
   t.handler("StartGameOverSequence", &GameOverTerminal::StartGameOverSequence);
@@ -41,30 +38,19 @@ void GameOverTerminal::Fields(platform::FieldVisitor& v) {
 }
 
 void GameOverTerminal::Awake() {
-  instanceRef() = this;
-  screenButtons = GetComponent<OSD_toggleButtons>();
-  if (titlePanel) {
-    if (platform::Transform* parent = titlePanel->transform().parent())
-      parentMask = parent->GetComponent<platform::Mask>();
-    scanlinesImage = titlePanel->GetComponent<platform::Image>();
-  }
+  screen::Live<GameOverTerminal>::Set(this);
+  screen::FindParts(*this, titlePanel.get(), screenButtons, parentMask);
+  if (titlePanel) scanlinesImage = titlePanel->GetComponent<platform::Image>();
 }
 
 void GameOverTerminal::OnDestroy() {
-  if (instanceRef().get() == this) instanceRef().reset();
+  screen::Live<GameOverTerminal>::Release(this);
 }
 
 void GameOverTerminal::AppendConsoleText(std::string_view text, bool playSound) {
-  std::string& shared = PlayGameTerminal::sharedConsoleString;
   ConsoleEcho::Write("gameover", text);
   if (playSound) PlayGameTerminal::PlayLineSound(PlayGameTerminal::kLineVolume);
-  shared += text;
-  if (!consoleText) return;
-  consoleText->text += text;
-  if (text.find('\n') != std::string_view::npos) {
-    consoleText->text = PlayGameTerminal::LimitConsoleTextWithLogo(consoleText->text);
-    shared = consoleText->text;
-  }
+  screen::AppendBounded(consoleText.get(), text);
 }
 
 void GameOverTerminal::SetLogoString() {

@@ -4,19 +4,13 @@
 #include "terminal/ConsoleEcho.h"
 #include "terminal/ConsoleLine.h"
 #include "terminal/PlayGameTerminal.h"
+#include "terminal/TerminalScreen.h"
 
 namespace game {
 
 HC_REGISTER_COMPONENT(PauseGameTerminal)
 
-namespace {
-platform::Ref<PauseGameTerminal>& instanceRef() {
-  static platform::Ref<PauseGameTerminal> instance;
-  return instance;
-}
-}  // namespace
-
-PauseGameTerminal* PauseGameTerminal::Instance() { return instanceRef().get(); }
+PauseGameTerminal* PauseGameTerminal::Instance() { return screen::Live<PauseGameTerminal>::Get(); }
 
 void PauseGameTerminal::Fields(platform::FieldVisitor& v) {
   v("pausePanel", pausePanel);
@@ -35,7 +29,7 @@ void PauseGameTerminal::RuntimeState(platform::FieldVisitor& v) const {
 }
 
 void PauseGameTerminal::Awake() {
-  instanceRef() = this;
+  screen::Live<PauseGameTerminal>::Set(this);
   if (consoleText) consoleText->text.clear();
   FindReferences();
   // No pausing for the first seconds after a scene load.
@@ -43,23 +37,13 @@ void PauseGameTerminal::Awake() {
 }
 
 void PauseGameTerminal::OnDestroy() {
-  if (instanceRef().get() == this) instanceRef().reset();
+  screen::Live<PauseGameTerminal>::Release(this);
 }
 
 void PauseGameTerminal::AppendConsoleText(std::string_view text, bool playSound) {
-  std::string& shared = PlayGameTerminal::sharedConsoleString;
   ConsoleEcho::Write("pause", text);
   if (playSound) PlayGameTerminal::PlayLineSound(PlayGameTerminal::kLineVolume);
-  if (!consoleText) {
-    shared += text;
-    return;
-  }
-  consoleText->text += text;
-  shared += text;
-  if (text.find('\n') != std::string_view::npos) {
-    consoleText->text = PlayGameTerminal::LimitConsoleTextWithLogo(consoleText->text);
-    shared = consoleText->text;
-  }
+  screen::AppendBounded(consoleText.get(), text);
 }
 
 void PauseGameTerminal::ConsoleText(std::string_view text, GameDataScript::ConsoleDisplayType displayType) {

@@ -11,6 +11,7 @@
 #include "terminal/PauseGameTerminal.h"
 #include "terminal/PlayGameTerminal.h"
 #include "terminal/PlayerStatsManager.h"
+#include "terminal/TerminalScreen.h"
 #include "world/DayNightCycle.h"
 #include "world/MusicManager.h"
 #include "world/PostProcessingManager.h"
@@ -26,9 +27,7 @@ bool IsNight() { return DayNightCycle::instance && DayNightCycle::instance->isNi
 }  // namespace
 
 void PauseGameTerminal::FindReferences() {
-  screenButtons = GetComponent<OSD_toggleButtons>();
-  if (pausePanel && pausePanel->transform().parent())
-    parantMask = pausePanel->transform().parent()->GetComponent<platform::Mask>();
+  screen::FindParts(*this, pausePanel.get(), screenButtons, parantMask);
 }
 
 std::string PauseGameTerminal::RemoveStringEnd(std::string_view input, std::size_t numEndChars) {

@@ -6,19 +6,13 @@
 #include "platform/core/Transform.h"
 #include "terminal/ConsoleEcho.h"
 #include "terminal/ConsoleLine.h"
+#include "terminal/TerminalScreen.h"
 
 namespace game {
 
 HC_REGISTER_COMPONENT(PlayGameTerminal)
 
-namespace {
-platform::Ref<PlayGameTerminal>& instanceRef() {
-  static platform::Ref<PlayGameTerminal> instance;
-  return instance;
-}
-}  // namespace
-
-PlayGameTerminal* PlayGameTerminal::Instance() { return instanceRef().get(); }
+PlayGameTerminal* PlayGameTerminal::Instance() { return screen::Live<PlayGameTerminal>::Get(); }
 
 void PlayGameTerminal::Fields(platform::FieldVisitor& v) {
   v("titlePanel", titlePanel);
@@ -37,7 +31,7 @@ void PlayGameTerminal::RuntimeState(platform::FieldVisitor& v) const {
 }
 
 void PlayGameTerminal::Awake() {
-  instanceRef() = this;
+  screen::Live<PlayGameTerminal>::Set(this);
   audioSource = GetComponent<platform::AudioSource>();
   if (consoleText) consoleText->text.clear();
   sharedConsoleString.clear();
@@ -58,7 +52,7 @@ void PlayGameTerminal::Awake() {
 }
 
 void PlayGameTerminal::OnDestroy() {
-  if (instanceRef().get() == this) instanceRef().reset();
+  screen::Live<PlayGameTerminal>::Release(this);
 }
 
 void PlayGameTerminal::AppendConsoleText(std::string_view text, bool playSound) {

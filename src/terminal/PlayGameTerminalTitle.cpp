@@ -12,6 +12,7 @@
 #include "terminal/MobileAdsWrapper.h"
 #include "terminal/PlayGameTerminal.h"
 #include "terminal/SettingsValues.h"
+#include "terminal/TerminalScreen.h"
 #include "world/DayNightCycle.h"
 #include "world/MusicManager.h"
 #include "world/PostProcessingManager.h"
@@ -27,9 +28,7 @@ platform::Ref<T> FindOnNamed(const char* name) {
 }  // namespace
 
 void PlayGameTerminal::FindReferences() {
-  screenButtons = GetComponent<OSD_toggleButtons>();
-  if (titlePanel && titlePanel->transform().parent())
-    parentMask = titlePanel->transform().parent()->GetComponent<platform::Mask>();
+  screen::FindParts(*this, titlePanel.get(), screenButtons, parentMask);
   ppManager = FindOnNamed<PostProcessingManager>("0A_PPmanager");
   dayNightCycle = FindOnNamed<DayNightCycle>("1A_DayNightCycle");
 }

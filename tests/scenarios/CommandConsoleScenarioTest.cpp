@@ -97,9 +97,16 @@ TEST_F(CommandConsoleScenarioTest, AnswersAreFollowedByAPrompt) {
 }
 
 TEST_F(CommandConsoleScenarioTest, DetachDropsLimbsInAnyCase) {
+  // A new game's player lacks its right arm and left leg from the start.
+  const game::LimbList worn = parts->partIDs_inUse;
+  EXPECT_EQ(worn[3], "None");
+  EXPECT_EQ(worn[4], "None");
   EXPECT_EQ(run("DETACH ARML"), "\n>>> ");
   engine->Frame();
   EXPECT_EQ(parts->partIDs_inUse[2], "None");
+  engine->RunSeconds(1);
+  for (int slot : {0, 1, 5})
+    EXPECT_EQ(parts->partIDs_inUse[static_cast<size_t>(slot)], worn[static_cast<size_t>(slot)]) << "only the left arm goes";
   EXPECT_EQ(run("detach all"), "\n>>> ");
   engine->Frame();
   for (int slot : {0, 3, 4, 5}) EXPECT_EQ(parts->partIDs_inUse[static_cast<size_t>(slot)], "None") << slot;

@@ -12,6 +12,7 @@
 #include "interaction/ObjectCrate.h"
 #include "interaction/ObjectInteraction.h"
 #include "interaction/ObjectTypeScript.h"
+#include "platform/anim/Animator.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/ProjectSettings.h"
@@ -22,6 +23,7 @@
 #include "platform/render/Material.h"
 #include "platform/render/Renderer.h"
 #include "platform/services/Files.h"
+#include "player/ZK_PlayerControls.h"
 #include "player/hud/ActionButtons.h"
 #include "player/hud/OSD_toggleButtons.h"
 #include "scenarios/GameSceneFixture.h"
@@ -158,6 +160,22 @@ TEST_F(InteractionScenarioTest, CrateDoorsTrapAndTheirSave) {
   EXPECT_TRUE(In<DoorAnimatedSlide>("SlideDoor01")->isLocked);
   EXPECT_EQ(In<ObjectTypeScript>("SlideDoor01/Panel")->description, "LOCKED");
   EXPECT_EQ(In<A_HitCollissions>("Barrel02")->lifeValue, 250);
+}
+
+// The rack offers "STORE" to an empty-handed player too, but the dispatch sets
+// no store motion (type 0) until there is a weapon in hand.
+TEST_F(InteractionScenarioTest, AnUnarmedPlayerAtTheRackGetsNoStoreMotion) {
+  start();
+  auto* rack = In<ObjectTypeScript>("WeaponsRack01");
+  ASSERT_NE(rack, nullptr);
+  place({-2.4f, 0, 0});
+  engine->RunSeconds(0.5f);
+  for (int i = 0; i < 3 && sensor->GetSelectedObject() != rack; ++i) sensor->BrowseObjects(true);
+  ASSERT_EQ(sensor->GetSelectedObject(), rack);
+  engine->RunSeconds(0.5f);
+  ASSERT_EQ(player->GetComponent<ZK_PlayerControls>()->weaponType, 0);
+  EXPECT_EQ(words(), (std::vector<std::string>{"STORE"}));
+  EXPECT_EQ(player->GetComponent<Animator>()->GetInteger("InteractType"), 0);
 }
 
 }  // namespace

@@ -1,13 +1,17 @@
 // The player at the motor pool's truck: it selects the driver door, chooses
 // "DRIVE" with P1, sits in and drives with P2, brakes, gets out with P1 and
-// the left truck comes to rest.
+// the left truck comes to rest; pulling up a heavy spinning truck costs the
+// player the arms it pulled with.
 #include <gtest/gtest.h>
 
 #include <regex>
 #include <string>
 
+#include "body/LimbAbilities.h"
+#include "body/LimbsPartManager.h"
 #include "interaction/ObjectInteraction.h"
 #include "interaction/ObjectTypeScript.h"
+#include "interaction/PlayerInteractions.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -19,6 +23,7 @@
 #include "platform/services/Files.h"
 #include "platform/ui/Graphics.h"
 #include "player/ZK_PlayerControls.h"
+#include "player/abilities/PlayerPowerUps.h"
 #include "scenarios/GameSceneFixture.h"
 #include "scenarios/WholePlayerSave.h"
 #include "state/DESEncryption.h"
@@ -78,8 +83,7 @@ TEST_F(MotorpoolDriveScenarioTest, ThePlayerBoardsDrivesAndLeavesTheTruck) {
   EXPECT_EQ(player->tag(), "Untagged");
   EXPECT_EQ(truckGo.tag(), "Player") << "the truck takes its driver's side";
 
-  // The motor pool's test driver may have moved and turned the truck before the
-  // player boarded: "forward" is the truck's own.
+  // "Forward" is the truck's own, wherever a save left it.
   const Vector3 startPos = truckGo.transform().position();
   const Vector3 startFwd = truckGo.transform().forward();
   auto& speedText = *find("VehicleHUD/Speed").GetComponent<Text>();
@@ -106,7 +110,61 @@ TEST_F(MotorpoolDriveScenarioTest, ThePlayerBoardsDrivesAndLeavesTheTruck) {
   EXPECT_TRUE(unparented);
   engine->RunSeconds(4.5f);
   EXPECT_TRUE(body.isKinematic()) << "the left truck comes to rest";
-  EXPECT_NE(truck.GetDriverObject(), &find("VehicleTestDriver")) << "the rig leaves a truck the player took";
+}
+
+// 0.3 s after the pull, a truck heavier than 2000 that turns faster than
+// 1.5 rad/s tears off each arm without dampers; a light or slowly turning
+// truck leaves both, and the head and legs are never touched.
+TEST_F(MotorpoolDriveScenarioTest, PullingUpAHeavySpinningTruckTearsOffTheArmsWithoutDampers) {
+  SceneManager::LoadScene(1);
+  engine->RunSeconds(3.0f);  // the limb manager is ready
+  GameObject* player = GameObject::Find(kMainPlayerName);
+  ASSERT_NE(player, nullptr);
+  auto* entry = player->GetComponent<PlayerInteractions>();
+  auto* parts = player->GetComponent<LimbsPartManager>();
+  ASSERT_TRUE(entry && parts);
+  if (!player->GetComponent<PlayerPowerUps>()) player->AddComponent<PlayerPowerUps>();
+  engine->Frame();
+  auto& truck = *find("VEH_DL-01_Truck").GetComponent<VehicleCFInput>();
+  auto& body = *truck.GetComponent<Rigidbody>();
+  auto worn = [&](int slot) { return parts->partIDs_inUse[static_cast<size_t>(slot)] != "None"; };
+  ASSERT_TRUE(worn(2) && worn(3));
+
+  struct Case {
+    const char* what;
+    float mass, spin;
+    bool dampersL, dampersR;
+    bool leftOff, rightOff;
+  } const cases[] = {
+      {"a light truck", 1000, 3, false, false, false, false},
+      {"a slowly turning truck", 2500, 0.8f, false, false, false, false},
+      {"dampers in both hands", 2500, 3, true, true, false, false},
+      {"dampers in the left hand", 2500, 3, true, false, false, true},
+      {"no dampers", 2500, 3, false, false, true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (int slot : {2, 3})
+      if (LimbAbilities* a = parts->abilityManager.GetLimbAbilityRef(slot))
+        a->fullSetAbilities.ia_Dampers = slot == 2 ? c.dampersL : c.dampersR;
+    const bool leftBefore = worn(2), rightBefore = worn(3);
+    // High above the player, so the pull at the player's feet pushes without turning it.
+    body.setIsKinematic(false);
+    body.setMass(c.mass);
+    truck.transform().setPosition(player->transform().position() + Vector3{0, 30, 0});
+    body.setVelocity(Vector3{});
+    body.setAngularVelocity(Vector3{0, c.spin, 0});
+    entry->cachedWheeledVehicle = &truck;
+    entry->PullUpVehicle();
+    engine->RunSeconds(0.2f);
+    EXPECT_EQ(worn(2), leftBefore) << "nothing is torn before 0.3 s";
+    EXPECT_EQ(worn(3), rightBefore);
+    engine->RunSeconds(0.2f);
+    EXPECT_EQ(!worn(2), c.leftOff);
+    EXPECT_EQ(!worn(3), c.rightOff);
+    engine->Frame();
+    for (int slot : {0, 1, 4, 5}) EXPECT_TRUE(worn(slot)) << slot;
+  }
 }
 
 TEST_F(MotorpoolDriveScenarioTest, ThePlayerClimbsIntoTheWalkerAndOutAgain) {

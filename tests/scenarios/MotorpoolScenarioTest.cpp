@@ -1,8 +1,9 @@
 // The bundled game scene's motor pool over two runs on one data folder: the
-// test gun shoots out the parked truck's headlights, the test driver takes the
-// wheel and leaves it, the save keeps the broken part and the pose; the next
-// run brings the part back broken without effects, and the truck is driven
-// through a crate and a robot into the repair bay, then left to rest.
+// test gun shoots out the parked truck's headlights, a test driver of the
+// scenario's own takes the wheel and leaves it, the save keeps the broken part
+// and the pose; the next run brings the part back broken without effects, and
+// the truck is driven through a crate and a robot into the repair bay, then
+// left to rest.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,6 +12,7 @@
 #include <string>
 
 #include "app/Program.h"
+#include "body/A_HitCollissions.h"
 #include "body/LifeSys.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -21,6 +23,7 @@
 #include "platform/core/World.h"
 #include "platform/data/SceneData.h"
 #include "platform/input/InputSystem.h"
+#include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/services/Files.h"
 #include "platform/ui/Graphics.h"
@@ -70,6 +73,24 @@ class MotorpoolScenarioTest : public testing_scenarios::GameSceneTest {
                                            ProjectSettings::current().getString("keyWord", ""), saved));
     return saved;
   }
+  // A driver of the scenario's own (a body with a torso to be hit) and the
+  // rig that seats it with the player's entry calls.
+  VehicleTesting& driverRig() {
+    GameObject& driver = CreateObject("VehicleTestDriver");
+    driver.setTag("Player");
+    driver.setLayer(8);
+    driver.transform().setPosition(truck().entranceDriverTransform->position());
+    driver.AddComponent<LifeSys>();
+    GameObject& torso = CreateObject("ColliderTorso", &driver.transform());
+    torso.setLayer(8);
+    torso.transform().setLocalPosition({0, 1.2f, 0});
+    torso.AddComponent<BoxCollider>()->setSize({0.5f, 0.7f, 0.3f});
+    torso.AddComponent<A_HitCollissions>()->SetRootBodyObject(&driver.transform());
+    auto* rig = CreateObject("VehicleDriveRig").AddComponent<VehicleTesting>();
+    rig->vehicle = &truck();
+    rig->driver = &driver;
+    return *rig;
+  }
   void nextRun() {
     engine.reset();
     ResetGameState();
@@ -87,14 +108,17 @@ TEST_F(MotorpoolScenarioTest, TheTruckIsShotSavedReloadedDrivenThroughTheYardAnd
   EXPECT_FALSE(truck().isFrontLightsOK) << "the test gun shot out the headlights";
   EXPECT_TRUE(find("VEH_DL-01_Truck").GetComponent<VehicleDamageSys>()->destructibleParts[2].IsDead());
   EXPECT_TRUE(truck().isRearLightsOk);
-  engine->RunSeconds(1.0f);  // the rig takes the wheel at 6 s
-  EXPECT_EQ(truck().GetDriverObject(), &find("VehicleTestDriver"));
+  engine->RunSeconds(0.5f);
+  VehicleTesting& rig = driverRig();
+  rig.Enter();
+  engine->Frame();
+  EXPECT_EQ(truck().GetDriverObject(), rig.driver.get());
   EXPECT_EQ(find("VEH_DL-01_Truck").tag(), "Player");
   EXPECT_EQ(Logged(">>> Save Vehicle Tranform: VEH_DL-01"), 1);
   engine->RunSeconds(1.0f);
   EXPECT_TRUE(truck().isEngineON);
   EXPECT_EQ(truck().cameraCrosshair.get(), &find("VehicleCameraRig/VehicleCamera/Crosshair").transform());
-  find("VehicleTestRig").GetComponent<VehicleTesting>()->Exit();
+  rig.Exit();
   EXPECT_EQ(find("VEH_DL-01_Truck").tag(), "VehicleTag");
   // The main save raises the broadcast through the scene's stats manager; a
   // scene without one gets the broadcast here, as the stats manager would.
@@ -120,7 +144,10 @@ TEST_F(MotorpoolScenarioTest, TheTruckIsShotSavedReloadedDrivenThroughTheYardAnd
   }
   EXPECT_EQ(effects, 0) << "the saved broken part dies again silently";
   EXPECT_TRUE(find("VEH_DL-01_Truck").GetComponent<VehicleDamageSys>()->destructibleParts[2].IsDead());
-  engine->RunSeconds(4.2f);  // re-marked after the settle; the rig enters at 6 s, the engine starts a second later
+  engine->RunSeconds(3.0f);  // re-marked after the settle
+  VehicleTesting& driving = driverRig();
+  driving.Enter();
+  engine->RunSeconds(1.2f);  // the engine starts once the driver sits
   EXPECT_FALSE(truck().isFrontLightsOK);
   ASSERT_TRUE(truck().isEngineON);
 
@@ -164,7 +191,7 @@ TEST_F(MotorpoolScenarioTest, TheTruckIsShotSavedReloadedDrivenThroughTheYardAnd
   EXPECT_TRUE(sawDone);
   EXPECT_TRUE(poppedUp) << "the finished truck is popped up";
 
-  find("VehicleTestRig").GetComponent<VehicleTesting>()->Exit();
+  driving.Exit();
   engine->RunSeconds(4.5f);
   EXPECT_FALSE(truck().isEngineON);
   EXPECT_TRUE(truckBody().isKinematic()) << "the left truck comes to rest";
