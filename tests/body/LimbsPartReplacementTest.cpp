@@ -306,8 +306,9 @@ TEST_F(CoreTransferTest, IntoAWholeBodyTakesItsLimbsAndPlace) {
   GameObject* lab = InstantiateTemplate("Area_LimbLab", {30, 0, 0}, Quaternion::identity());
   ASSERT_NE(lab, nullptr);
   engine->RunSeconds(2.5f);
-  Transform* hostT = lab->transform().Find("LabHost");
-  ASSERT_NE(hostT, nullptr);
+  GameObject* hostGo = GameObject::Find("LabHost");  // a body of its own: a scene root
+  ASSERT_NE(hostGo, nullptr);
+  Transform* hostT = &hostGo->transform();
   Ref<GameObject> host(&hostT->gameObject());
   Transform* torsoT = hostT->Find("Spine_02/ColliderTorso");
   ASSERT_NE(torsoT, nullptr);
