@@ -68,7 +68,6 @@ void PlayerInteractions::CarryObject::scatter(Vector3 pos, float moveTime, bool 
   for (const Ref<Transform>& limb : multiObjectToCarry) {
     if (!limb) continue;
     limb->SetParent(nullptr, true);
-    ReattachColliders(*limb);
     Vector3 to{pos.x + Random::Range(-0.2f, 0.2f), pos.y, pos.z + Random::Range(-0.2f, 0.2f)};
     // One shared handle: release builds misread copied handles' releases as a use after free.
     auto type = std::make_shared<Ref<ObjectTypeScript>>(typeOf(limb));
