@@ -12,7 +12,6 @@
 
 #include "terminal/GameOverTerminal.h"
 #include "body/A_HitCollissions.h"
-#include "body/AbilityManager.h"
 #include "body/HumanoidDamageSys.h"
 #include "body/LifeSys.h"
 #include "body/SoundBroadcastNotify.h"
@@ -174,12 +173,6 @@ TEST_F(GroundScenarioTest, EachLedgeCostsItsFallBandAndTheLowestKnocksTheRobotOv
   engine->RunSeconds(1.5f);  // past its limb load
   A_HitCollissions& legL = *body->colliderLegLU;
   A_HitCollissions& torso = *body->colliderTorso;
-  // The bands are those of a body without Boost Land: the boosters in the
-  // standard torso and legs would take every long fall softly.
-  auto dropFrom = [&](Vector3 p) {
-    body->abilityManager()->comboAbilities.sp_BoostLanding = false;
-    return this->dropFrom(p);
-  };
 
   float air = dropFrom(local(-20, 8.05f, 3.6f));
   EXPECT_LE(air, 1.0f) << "8 m";

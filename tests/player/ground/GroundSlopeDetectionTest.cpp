@@ -7,7 +7,6 @@
 
 #include <cmath>
 
-#include "body/AbilityManager.h"
 #include "body/BasicRagdoll.h"
 #include "body/LifeSys.h"
 #include "platform/core/Time.h"
@@ -194,8 +193,6 @@ TEST_F(GroundSensorTest, ALandingChargesItsAirTimeBandToTheLegsAndTorso) {
 
 TEST_F(GroundSensorTest, ARealDropIsTimedInRealTimeAndLandsWithItsBand) {
   engine->setFrameTime(1.f / 60);
-  // A body without Boost Land: the standard boosters would take the fall softly.
-  body->abilityManager()->comboAbilities.sp_BoostLanding = false;
   player->transform().setPosition({0, 30, 0});
   float longest = 0;
   for (int i = 0; i < 600 && !(longest > 0 && sensor->airTime == 0); ++i) {

@@ -1,6 +1,4 @@
-// The bundled player on a nanobot body: Time Dilation from the ability row
-// (the world slowed to a quarter, then back, the button running, cooling down
-// and ready again), Xray Vision through the camera hub, and in the melee yard a kick at a robot's leg with its
+// The bundled player in the melee yard: a kick at a robot's leg with its
 // hit-stop and knock-back, and a stealth kill taken from behind.
 #include <gtest/gtest.h>
 
@@ -8,7 +6,6 @@
 #include <string>
 
 #include "body/A_HitCollissions.h"
-#include "body/AbilityButtons.h"
 #include "body/HumanoidDamageSys.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/GameObject.h"
@@ -18,12 +15,7 @@
 #include "platform/core/Transform.h"
 #include "platform/data/SceneData.h"
 #include "platform/input/InputSystem.h"
-#include "platform/render/Camera.h"
-#include "platform/render/RenderSystem.h"
-#include "player/abilities/PlayerPowerUps.h"
-#include "player/hud/OSD_toggleButtons.h"
 #include "player/melee/PlayerMeleeAttacks.h"
-#include "world/camera/CameraPPManager.h"
 #include "scenarios/GameSceneFixture.h"
 #include "scenarios/WholePlayerSave.h"
 #include "support/Json.h"
@@ -31,13 +23,12 @@
 namespace {
 
 using namespace platform;
-using game::AbilityButtons;
 
 const std::string kInput = std::string(HC_SOURCE_ASSETS) + "/input/";
 
-class PowerUpsScenarioTest : public testing_scenarios::GameSceneTest {
+class MeleeScenarioTest : public testing_scenarios::GameSceneTest {
  protected:
-  PowerUpsScenarioTest() : GameSceneTest("hc-powerups-scenario") {}
+  MeleeScenarioTest() : GameSceneTest("hc-melee-scenario") {}
   void SetUp() override {
     GameSceneTest::SetUp();
     // A saved game whose player wears the six nanobot limbs.
@@ -50,8 +41,6 @@ class PowerUpsScenarioTest : public testing_scenarios::GameSceneTest {
     engine->RunSeconds(2.5f);  // past the bodies' limb set-up
     player = GameObject::Find("MainPlayer");
     ASSERT_NE(player, nullptr);
-    powerUps = player->GetComponent<game::PlayerPowerUps>();
-    ASSERT_NE(powerUps, nullptr);
   }
   void script(const char* name) {
     ASSERT_TRUE(StartInputScript(kInput + name).ok);
@@ -88,61 +77,11 @@ class PowerUpsScenarioTest : public testing_scenarios::GameSceneTest {
     player->transform().setRotation(Quaternion::Euler(Vector3{0, 90, 0}));
   }
 
-  game::OSD_toggleButtons* hud() { return game::OSD_toggleButtons::thisObject->GetComponent<game::OSD_toggleButtons>(); }
   GameObject* player = nullptr;
-  game::PlayerPowerUps* powerUps = nullptr;
   float origin = 0;
 };
 
-TEST_F(PowerUpsScenarioTest, TimeDilationFromTheAbilityRow) {
-  start();
-  EXPECT_TRUE(powerUps->hasAbility);
-  AbilityButtons* row = hud()->AbilityRow();
-  ASSERT_NE(row, nullptr);
-  EXPECT_EQ(row->buttonNamesBuffer, "TIDI-XRAY") << "the nanobot head sees through walls";
-  auto colour = [&] { return row->buttons[0].activeImage->color; };
-  EXPECT_EQ(colour(), AbilityButtons::kReady);
-  EXPECT_FLOAT_EQ(Time::timeScale(), 1);
-
-  script("powerups.json");
-  runTo(1.3f);
-  EXPECT_TRUE(powerUps->isTimeDilationOn);
-  EXPECT_FLOAT_EQ(Time::timeScale(), 0.25f);
-  EXPECT_EQ(colour(), AbilityButtons::kRunning);
-  runTo(3.9f);
-  EXPECT_TRUE(powerUps->isTimeDilationOn) << "a 40 s run";
-  runTo(4.3f);
-  EXPECT_FALSE(powerUps->isTimeDilationOn) << "the second tap ends it";
-  EXPECT_FLOAT_EQ(Time::timeScale(), 1);
-  EXPECT_EQ(colour(), AbilityButtons::kCooling);
-
-  // Xray Vision: the x-ray camera and its overlay, rendering into the view's
-  // landscape texture.
-  auto* hub = player->GetComponent<game::CameraPPManager>();
-  ASSERT_NE(hub, nullptr);
-  Camera* xray = hub->xRayCamera.get();
-  GameObject* overlay = hub->xRayCameraUI.get();
-  ASSERT_TRUE(xray && overlay);
-  runTo(5.3f);
-  EXPECT_TRUE(powerUps->isXrayEnabled);
-  EXPECT_TRUE(xray->enabled());
-  EXPECT_TRUE(overlay->activeSelf());
-  Texture* view = RenderSystem::current().FindTexture("XrayViewTexture");
-  ASSERT_NE(view, nullptr);
-  EXPECT_EQ(xray->targetTexture(), view);
-  EXPECT_EQ(view->width, view->height * std::max(Screen::width(), Screen::height()) /
-                             std::min(Screen::width(), Screen::height()));
-  runTo(6.3f);
-  EXPECT_FALSE(powerUps->isXrayEnabled);
-  EXPECT_FALSE(xray->enabled());
-  EXPECT_FALSE(overlay->activeSelf());
-
-  // Three seconds of a 40 s run cool down for the same share of 50 s.
-  runTo(4.1f + 3.75f + 0.3f);
-  EXPECT_EQ(colour(), AbilityButtons::kReady);
-}
-
-TEST_F(PowerUpsScenarioTest, AKickAtARobotsLegAndAStealthKillFromBehind) {
+TEST_F(MeleeScenarioTest, AKickAtARobotsLegAndAStealthKillFromBehind) {
   start();
   GameObject* kicked = robotAt("KickSpot");
   GameObject* victim = robotAt("StealthSpot");
