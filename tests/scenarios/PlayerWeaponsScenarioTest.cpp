@@ -2,8 +2,9 @@
 // the hand and the spare load; aiming at the range target it reloads from its
 // carry, tops the carry up at the armory's ammunition box, is blocked by a wall
 // 1.5 m ahead, fires until the target loses an arm, stores a pistol in the
-// armory's rack, drops the next with a 2 s hold of its button and throws the
-// knife; the save then holds no weapons and the ledger in the fixed order.
+// interaction area's rack, drops the next with a 2 s hold of its button and
+// throws the knife; the save then holds no weapons and the ledger in the fixed
+// order.
 // The player's input comes from its script; a scene driver (this test)
 // stands in for the interaction that selects the box and the rack, and holds
 // the camera on the target.
@@ -166,8 +167,9 @@ TEST_F(PlayerWeaponsScenarioTest, ThePlayerReloadsFiresStoresDropsAndThrowsAndTh
   runTo(14.9f);
   EXPECT_FALSE(controls->isAiming);
 
-  // At the armory's rack: the driver stands in for the store action.
-  auto* rack = GameObject::Find("Area_Armory/WeaponStorage_Armory01")->GetComponent<WeaponStorage>();
+  // At the interaction area's empty rack (the armory's starts full): the
+  // driver stands in for the store action.
+  auto* rack = GameObject::Find("Area_Interaction/WeaponsRack01")->GetComponent<WeaponStorage>();
   ASSERT_NE(rack, nullptr);
   weapons->StoreWeapon(rack);
   EXPECT_EQ(hand->transform().parent()->parent(), &rack->transform());
