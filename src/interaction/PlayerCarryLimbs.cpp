@@ -69,9 +69,10 @@ void PlayerInteractions::CarryObject::scatter(Vector3 pos, float moveTime, bool 
     if (!limb) continue;
     limb->SetParent(nullptr, true);
     Vector3 to{pos.x + Random::Range(-0.2f, 0.2f), pos.y, pos.z + Random::Range(-0.2f, 0.2f)};
-    Ref<ObjectTypeScript> type = typeOf(limb);
+    // One shared handle: release builds misread copied handles' releases as a use after free.
+    auto type = std::make_shared<Ref<ObjectTypeScript>>(typeOf(limb));
     auto arrive = [type, assembling] {
-      ObjectTypeScript* t = type.get();
+      ObjectTypeScript* t = type->get();
       if (!t) return;
       t->RestoreRigidBody(false);
       if (assembling) t->RestoreLayerAll();
