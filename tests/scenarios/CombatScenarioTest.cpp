@@ -44,6 +44,22 @@ class CombatScenarioTest : public testing_scenarios::GameSceneTest {
   }
 };
 
+// Hit reactions go to a body's transform root and a shooter's rounds spare
+// what shares its root: every robot the areas place must be a root itself.
+TEST_F(CombatScenarioTest, EveryRobotInTheSceneIsItsOwnTransformRoot) {
+  int robots = 0;
+  for (auto* brain : FindObjectsOfType<AI_MainControl>(true)) {
+    ++robots;
+    EXPECT_EQ(&brain->transform().root(), &brain->transform()) << brain->gameObject().name();
+  }
+  EXPECT_GT(robots, 0);
+  for (auto* body : FindObjectsOfType<HumanoidDamageSys>(true)) {
+    if (!body->GetComponent<AI_MainControl>()) continue;
+    for (auto* part : body->GetComponentsInChildren<A_HitCollissions>(true))
+      EXPECT_EQ(part->rootBody.get(), &body->transform()) << body->gameObject().name() << " " << part->gameObject().name();
+  }
+}
+
 TEST_F(CombatScenarioTest, TwoArmedRobotsOfOppositeSidesFightUntilOneDies) {
   AI_MainControl* enemy = brainOf("CombatEnemy01");
   AI_MainControl* ally = brainOf("CombatAlly01");

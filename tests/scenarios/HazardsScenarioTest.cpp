@@ -33,8 +33,9 @@ class HazardsScenarioTest : public testing_scenarios::GameSceneTest {
     GameDataScript::disableSPbulletImmunities = false;
     GameSceneTest::TearDown();
   }
+  // The area places its robots as top-level objects.
   static HumanoidDamageSys& Body(const std::string& name) {
-    GameObject* go = GameObject::Find("Area_Hazards/" + name);
+    GameObject* go = GameObject::Find(name);
     EXPECT_NE(go, nullptr) << name;
     return *go->GetComponent<HumanoidDamageSys>();
   }

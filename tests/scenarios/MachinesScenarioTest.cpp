@@ -39,6 +39,12 @@ class MachinesScenarioTest : public testing_scenarios::GameSceneTest {
     EXPECT_NE(go, nullptr) << name;
     return *go;
   }
+  // The area places its bodies as top-level objects.
+  static HumanoidDamageSys& Body(const std::string& name) {
+    GameObject* go = GameObject::Find(name);
+    EXPECT_NE(go, nullptr) << name;
+    return *go->GetComponent<HumanoidDamageSys>();
+  }
   static bool Knocked(const HumanoidDamageSys& b) { return b.basicRagdoll && b.basicRagdoll->isRagdollState; }
   // Walks a body toward `to` a little each frame for `seconds`, calling `watch` after each frame.
   template <class F>
@@ -69,11 +75,11 @@ TEST_F(MachinesScenarioTest, TheDroidWakesFiresAndSlamsAndTheBombBlows) {
   ASSERT_NE(droid, nullptr);
   AI_MountedWeaponControl* mount = droid->weaponControl.get();
   ASSERT_NE(mount, nullptr);
-  auto& bait = *Find("DroidBait").GetComponent<HumanoidDamageSys>();
-  auto& near = *Find("SlamDummyNear").GetComponent<HumanoidDamageSys>();
-  auto& far = *Find("SlamDummyFar").GetComponent<HumanoidDamageSys>();
+  auto& bait = Body("DroidBait");
+  auto& near = Body("SlamDummyNear");
+  auto& far = Body("SlamDummyFar");
   auto* bomb = Find("CrawlerBomb01").GetComponent<AI_CrawlerBomb>();
-  auto& bombBait = *Find("BombBait").GetComponent<HumanoidDamageSys>();
+  auto& bombBait = Body("BombBait");
   Ref<MountedWeapon> guns = mount->mountedWeapon;
   ASSERT_TRUE(guns);
   int gunLife = -1;  // read once the rack has placed its gun

@@ -124,7 +124,7 @@ TEST_F(MotorpoolScenarioTest, TheTruckIsShotSavedReloadedDrivenThroughTheYardAnd
   EXPECT_FALSE(truck().isFrontLightsOK);
   ASSERT_TRUE(truck().isEngineON);
 
-  auto* robot = find("RunOverRobot").GetComponent<LifeSys>();
+  auto* robot = GameObject::Find("RunOverRobot")->GetComponent<LifeSys>();
   auto& crate = *find("WakeCrate").GetComponent<Rigidbody>();
   auto& monitor = *find("RepairMonitor").GetComponent<Text>();
   auto& speedText = *find("VehicleHUD/Speed").GetComponent<Text>();

@@ -8,6 +8,7 @@
 
 #include "enemies/AI_MainControl.h"
 #include "platform/base/NumberText.h"
+#include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/ProjectSettings.h"
@@ -56,8 +57,14 @@ class WorldScenarioTest : public testing_scenarios::GameSceneTest {
   }
   static GameObject* find(const std::string& path) { return GameObject::Find(path); }
   static bool active(const std::string& path) {
-    // Find sees active objects only; a sleeping robot is reached through its parent.
+    // Find sees active objects only; a sleeping object is reached through its
+    // parent, a sleeping robot (a top-level object) among the scene's roots.
     const size_t slash = path.rfind('/');
+    if (slash == std::string::npos) {
+      for (GameObject* root : Engine::current().rootObjects())
+        if (root->name() == path) return root->activeSelf();
+      return false;
+    }
     GameObject* parent = find(path.substr(0, slash));
     Transform* t = parent ? parent->transform().Find(path.substr(slash + 1)) : nullptr;
     return t && t->gameObject().activeSelf();
@@ -101,8 +108,8 @@ TEST_F(WorldScenarioTest, DuskTheWorkshopAndTheSavedEnvironment) {
   EXPECT_EQ(sign->GetColor("_EmissionColor"), Color(0.6f, 0.6f, 0.6f, 0.6f));
   // The workshop's robot has slept since 6 s after the start.
   ASSERT_GT(Time::time() - start, 6.1f);
-  EXPECT_FALSE(active("Area_Workshop/WorkshopRobot"));
-  EXPECT_FALSE(active("Area_Yard/YardRobot"));
+  EXPECT_FALSE(active("WorkshopRobot"));
+  EXPECT_FALSE(active("YardRobot"));
 
   // A body on the player's side walks into the workshop.
   // A body on the player's side, sent to the workshop door by the teleport tool.
@@ -119,7 +126,7 @@ TEST_F(WorldScenarioTest, DuskTheWorkshopAndTheSavedEnvironment) {
   EXPECT_EQ(find("Area_LevelTools/HologramTesseract")->GetComponentsInChildren<LineRenderer>().size(), 4u);
   walk(*body, {-40, 0, -20}, {-40, 0, -40});
   EXPECT_TRUE(cycle->isIndoors);
-  EXPECT_TRUE(active("Area_Workshop/WorkshopRobot"));
+  EXPECT_TRUE(active("WorkshopRobot"));
   EXPECT_TRUE(active("Area_Workshop/Lamps/CeilingLamp01"));
   EXPECT_FALSE(active("Area_StreetLights/StreetLamps/Lamp01"));  // lamp groups are off indoors
   engine->RunSeconds(3);
@@ -147,11 +154,11 @@ TEST_F(WorldScenarioTest, DuskTheWorkshopAndTheSavedEnvironment) {
   if (brain && brain->findHandler("ResetFlagsToIdle")) {
     EXPECT_TRUE(Log::Contains("Agent ResetFlagsToIdle"));  // once the robot's brain takes the reset
   }
-  EXPECT_TRUE(active("Area_Workshop/WorkshopRobot"));
+  EXPECT_TRUE(active("WorkshopRobot"));
   engine->RunSeconds(20 - (Time::realtimeSinceStartup() - leftAt) - 0.2f);
-  EXPECT_TRUE(active("Area_Workshop/WorkshopRobot"));
+  EXPECT_TRUE(active("WorkshopRobot"));
   engine->RunSeconds(0.4f);
-  EXPECT_FALSE(active("Area_Workshop/WorkshopRobot"));
+  EXPECT_FALSE(active("WorkshopRobot"));
 
   // The save point stores the area and the time of day.
   auto* manager = FindObjectOfType<SavePointManager>();
