@@ -1,5 +1,6 @@
 // The bundled game scene's combat ground: a rifle robot and an allied pistol
-// robot see each other, aim and fire until one dies; an
+// robot see each other, aim and fire until one dies, and the winner, hit in
+// the fight, stays on its hit alert until its hit sensors time out; an
 // unarmed robot takes the loose gun nearer by path and refills its empty carry
 // at the ammunition store; a brawler's kicks and punches land on a body.
 #include <gtest/gtest.h>
@@ -10,7 +11,9 @@
 #include "body/A_HitCollissions.h"
 #include "body/HumanoidDamageSys.h"
 #include "body/LifeSys.h"
+#include "enemies/AI_Animations.h"
 #include "enemies/AI_MainControl.h"
+#include "enemies/AI_SensingAbility.h"
 #include "enemies/AI_Weapons.h"
 #include "interaction/ObjectCrate.h"
 #include "platform/core/GameObject.h"
@@ -92,10 +95,28 @@ TEST_F(CombatScenarioTest, TwoArmedRobotsOfOppositeSidesFightUntilOneDies) {
   engine->RunSeconds(0.1f);
   EXPECT_NE(winner->aiState, AI_State::InPursuit) << "the dead target ends the pursuit";
   EXPECT_TRUE(Log::Contains("Agent ResetFlagsToIdle"));
-  // The fight's noise may still alert it for a while; then it is idle.
-  for (int i = 0; i < 60 * 20 && winner->aiState != AI_State::Idle; ++i) engine->Frame();
+  // The senses tick every 0.4 s, so the hit alert below may already have begun.
+  EXPECT_NE(winner->currentTarget.get(), &loser->transform()) << "the dead target is let go";
+  // The loser's rounds reached the winner itself, not the area it stands in:
+  // its hit sensors answer them now that it no longer pursues an enemy, with
+  // an alert around its own senses that lasts until they time out.
+  auto* senses = winner->GetComponentInChildren<AI_SensingAbility>();
+  ASSERT_NE(senses, nullptr);
+  ASSERT_GT(winner->aiAnimations->attackHitCounter, 0) << "the winner was hit in the fight";
+  const Vector3 stood = winner->transform().position();
+  engine->RunSeconds(0.5f);
+  EXPECT_EQ(winner->aiState, AI_State::Alert);
+  EXPECT_EQ(winner->currentTarget.get(), &senses->transform());
+  engine->RunSeconds(10);
+  EXPECT_EQ(winner->aiState, AI_State::Alert) << "the hit alert holds with nothing in sight";
+  EXPECT_LT(Vector3::Distance(winner->transform().position(), stood), 3.5f) << "it wanders where it stood";
+  // Skip ahead to the end of the hit sensors' timeouts (110 s after the last hit).
+  senses->alertTimeoutCounter =
+      senses->majorAlertTimeout + senses->heavyAlertTimeout + senses->minorAlertTimeout - 1;
+  for (int i = 0; i < 60 * 2 && winner->aiState != AI_State::Idle; ++i) engine->Frame();
   EXPECT_EQ(winner->aiState, AI_State::Idle);
   EXPECT_FALSE(winner->isAiming);
+  EXPECT_EQ(winner->aiAnimations->attackHitCounter, 0) << "the hit sensors are reset";
 }
 
 TEST_F(CombatScenarioTest, AnUnarmedRobotTakesTheGunNearerByPathAndRefillsAtTheStore) {
