@@ -19,6 +19,7 @@
 #include "platform/core/World.h"
 #include "platform/input/InputSystem.h"
 #include "player/ZK_PlayerControls.h"
+#include "player/hud/OSD_toggleButtons.h"
 #include "scenarios/GameSceneFixture.h"
 #include "scenarios/WholePlayerSave.h"
 #include "state/GameDataScript.h"
@@ -60,6 +61,17 @@ class CarryScenarioTest : public testing_scenarios::GameSceneTest {
       engine->Frame();
       ran_ += engine->frameTime();
     }
+  }
+  // Picks "CARRY" on the HUD's action menu for a body's torso (its menu opens
+  // on "USE"), as the player does by touching the word.
+  bool chooseCarry() {
+    auto* hud = OSD_toggleButtons::thisObject ? OSD_toggleButtons::thisObject->GetComponent<OSD_toggleButtons>() : nullptr;
+    if (!hud) return false;
+    InputSystem::current().PressTouch("Action1");
+    engine->RunSeconds(0.1f);
+    InputSystem::current().ReleaseTouch("Action1");
+    engine->RunFrames(2);
+    return hud->GetSelectedActionName() == "CARRY";
   }
   void runTo(float t) {
     if (t > ran_) engine->RunSeconds(t - ran_);
@@ -131,6 +143,7 @@ TEST_F(CarryScenarioTest, LimbsBecomeABodyAndADeadRobotIsCarriedAndPutDown) {
   place({0, 0, at.z - area()->transform().position().z - 1.2f});
   for (int i = 0; i < 300 && sensor->GetSelectedObject() != robotTorso; ++i) engine->Frame();
   ASSERT_EQ(sensor->GetSelectedObject(), robotTorso) << "the sensor sees the robot";
+  ASSERT_TRUE(chooseCarry()) << "the action menu offers CARRY";
   ASSERT_TRUE(StartInputScript(std::string(HC_SOURCE_ASSETS) + "/input/carry-body.json").ok);
   ran_ = 0;
   runChoosing(robotTorso, 2.6f);
@@ -157,6 +170,7 @@ TEST_F(CarryScenarioTest, LimbsBecomeABodyAndADeadRobotIsCarriedAndPutDown) {
   place({there.x, 0, there.z - 1.2f});
   for (int i = 0; i < 300 && sensor->GetSelectedObject() != otherTorso; ++i) engine->Frame();
   ASSERT_EQ(sensor->GetSelectedObject(), otherTorso);
+  ASSERT_TRUE(chooseCarry()) << "the action menu offers CARRY";
   ASSERT_TRUE(StartInputScript(std::string(HC_SOURCE_ASSETS) + "/input/carry-body.json").ok);
   ran_ = 0;
   runChoosing(otherTorso, 1.2f);
