@@ -36,6 +36,13 @@ int LimbSlotOf(const std::string& partID) {
 
 std::string LimbModelOf(const std::string& partID) { return partID.substr(0, partID.find('-')); }
 
+std::string LimbTypePartID(const std::string& objectType) {
+  size_t sp = objectType.find(' ');
+  if (sp == std::string::npos) return {};
+  std::string rest = objectType.substr(sp + 1);
+  return rest.substr(0, rest.find(' '));
+}
+
 std::optional<int> HitSlotOfName(const std::string& objectName) {
   for (int s = 0; s < kLimbSlots; ++s)
     if (objectName.find(kHitWords[s]) != std::string::npos) return s;

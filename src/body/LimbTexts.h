@@ -15,6 +15,9 @@ std::string LimbSuffix(int slot);
 int LimbSlotOf(const std::string& partID);
 // The model part of a part ID: the text before its first "-".
 std::string LimbModelOf(const std::string& partID);
+// The part ID a limb's type string names: its second space-separated word
+// ("Limb Model_P_00-armL" -> "Model_P_00-armL"); empty when there is none.
+std::string LimbTypePartID(const std::string& objectType);
 // Slot from a hit collider's object name ("Head", "Torso", "ArmL", "ArmR", "LegL",
 // "LegR" in that order); nothing when the name holds none of them.
 std::optional<int> HitSlotOfName(const std::string& objectName);

@@ -40,6 +40,7 @@ void LimbsPartManager::Register(TypeBuilder<LimbsPartManager>& t) {
   t.routine(routine::SetAsInitialized, &LimbsPartManager::SetAsInitialized);
   t.routine(routine::AnimatorOffDelay, &LimbsPartManager::AnimatorOffDelay);
   t.routine(routine::ShowLimbsDelay, &LimbsPartManager::ShowLimbsDelay);
+  RegisterReplacementHandlers(t);
 }
 
 namespace {
@@ -521,11 +522,6 @@ GameObject* LimbsPartManager::DropCurrentLimb(int limbIndex, int lifeValue) {
     }
   }
   return limb;
-}
-
-GameObject* LimbsPartManager::DropLimbHoldHand(int limbIndex, int lifeValue) {
-  // The player's hand-held limb comes with the player's limb actions; until then it falls.
-  return DropCurrentLimb(limbIndex, lifeValue);
 }
 
 // ---- attaching ----

@@ -1,7 +1,8 @@
 // LimbsPartManager: the six limbs a body wears (part IDs and part objects) and
 // its ability model: the start-up load by model type, equipping, dropping a
 // limb to the ground, attaching a loose limb, and the player's limb save and
-// status lines.
+// status lines. The player's limb actions, replacement from the hand and core
+// transfer live in LimbsPartReplacement.cpp and LimbsPartCoreTransfer.cpp.
 #pragma once
 #include <string>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "body/LimbTexts.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
+#include "platform/math/Vector.h"
 
 namespace platform {
 class Material;
@@ -20,6 +22,21 @@ class CharacterMeshParts;
 class HumanoidDamageSys;
 class A_HitCollissions;
 class ObjectTypeScript;
+class PlayerInteractions;
+class BodyLimbSaveState;
+
+// Where a held limb sits: its row of the hand table (0 for none), the anchor
+// (the knife hand or the gun hand) and the local pose under it.
+struct LimbHandPlacement {
+  int row = 0;
+  bool knifeHand = false;
+  platform::Vector3 localPos;
+  platform::Vector3 eulLocalRot;
+};
+// The hand table, first match on the held limb's type and on which of the
+// holder's own arms and legs are attached; a torso or an unknown type gets row 0.
+LimbHandPlacement LimbHandPlacementFor(const std::string& objType, bool armLAttached, bool armRAttached,
+                                       bool legLAttached, bool legRAttached);
 
 class LimbsPartManager : public platform::Component {
   HC_COMPONENT(LimbsPartManager, platform::Component)
@@ -42,10 +59,19 @@ class LimbsPartManager : public platform::Component {
   platform::Ref<A_HitCollissions> limbToAttach_Ahit;
   std::string limbToAttach_partID;
   platform::Ref<platform::GameObject> dummyBodyPreload;
+  // The player's own limb taken into the hand, and the limb waiting there to be
+  // attached with what it brings. The copy carries its source's life, maximum,
+  // flags and id: the source is gone by the time the attach runs.
+  platform::Ref<platform::GameObject> limbOnHand;
+  platform::Ref<platform::GameObject> limbToAttach;
+  platform::Vector3 limbToAttach_scale;
+  platform::Ref<LimbAbilities> limbToAttach_ability;
+  platform::Ref<PlayerInteractions> playerInteractions;
 
   LimbsPartManager();
   void Awake() override;
   void Start() override;
+  void Update() override;  // the player's limb actions
 
   void LoadInitialData();
   std::string GetLimbsInUse() const { return LimbListText(partIDs_inUse); }
@@ -88,14 +114,41 @@ class LimbsPartManager : public platform::Component {
   void ChangeLimbsMaterial(platform::Material& mat);
   void HideCurrentLimbs(float duration);
   void SetAsInitalized(float delay);
+
+  // ---- the player's limb actions, replacement and core transfer ----
+  ObjectTypeScript* GetPickupCache() const;
+  void SetLimbPickCache(ObjectTypeScript* limb);
+  bool IsLimbGrounded(const platform::GameObject& go) const;
+  // The hand table for this body's own limbs; false (no parent, zero pose) for a torso.
+  bool GetLimbHandPos(const std::string& objType, platform::Vector3& localPos, platform::Vector3& eulLocalRot,
+                      platform::Transform*& parent) const;
+  void CheckStuckLimbOnHand(platform::GameObject& limbObj);
+  void PlayerLimbActions();
+  void DropLimbToAttach();
+  void DropLimbOnHand();
+  void KillTorsoSpineTake();
+  // Called from the player's clips, in this order.
+  void CacheLimbPickUp();
+  void LookAtLimb();
+  void PickUpLimb();
+  void RemoveLimb(int indexToDrop);
+  void RemoveLimbJustDrop();
+  void AttachLimb();
+  void PreLoadDummyBody(int animationType);
+  void SwitchPlayerTorso(int coreTransferAnimType);
+  void ShowDummyPlayerBody();
+
   void Fields(platform::FieldVisitor& v) override;
   void RuntimeState(platform::FieldVisitor& v) const override;  // the part IDs worn
   static void Register(platform::TypeBuilder<LimbsPartManager>& t);
+  static void RegisterReplacementHandlers(platform::TypeBuilder<LimbsPartManager>& t);
 
   platform::Routine LoadInitialDataDelay(float seconds);
   platform::Routine SetAsInitialized(float seconds);
   platform::Routine AnimatorOffDelay(float seconds);
   platform::Routine ShowLimbsDelay(float seconds);
+  platform::Routine StuckLimbOnHandCheck(platform::Ref<platform::GameObject> limbObj, float seconds);
+  platform::Routine SaveDummyBodyDelay(float seconds);
 
  private:
   void wearPart(int slot, const std::string& partID, platform::GameObject* part, int life, bool oneArgForm);
@@ -109,7 +162,13 @@ class LimbsPartManager : public platform::Component {
   void wakeHeadEyes(const std::vector<platform::Ref<platform::GameObject>>& eyes);
   void Finish();
   void setStartPose(int pose);
+  void breakAnimation();
+  void releaseHeld(platform::GameObject& held);
+  void clearReplacement();
+  void transferIntoBody(LimbsPartManager& host, int pose);
+  void transferIntoLooseTorso(ObjectTypeScript& torso);
   platform::Ref<HumanoidDamageSys> damageSys_;
+  platform::Ref<BodyLimbSaveState> dummyToSave_;
 };
 
 }  // namespace game

@@ -10,6 +10,7 @@
 #include "platform/base/StringUtil.h"
 #include "platform/core/Fields.h"
 #include "platform/core/GameObject.h"
+#include "player/ZK_PlayerControls.h"
 #include "player/hud/OSD_toggleButtons.h"
 #include "state/GameDataScript.h"
 #include "state/GameVocabulary.h"
@@ -33,6 +34,7 @@ void TeRePodUser::Awake() {
   if (isPlayer_) {
     bodyUID = "Player";
     podUserName = GameDataScript::sudoUser;
+    playerControls = GetComponent<ZK_PlayerControls>();
   } else {
     auto* save = GetComponent<BodyLimbSaveState>();
     bodyUID = save ? save->uID : "";
@@ -77,8 +79,11 @@ bool TeRePodUser::AssignPod(TeRePodObject* pod, std::string& podName) {
     isTransporting = false;
     terePods[i] = pod;
     podName = bodyUID + "_POD" + std::to_string(i + 1);
-    if (isPlayer_ && passed == 0)
-      if (OSD_toggleButtons* hud = interactionhud::Hud()) hud->ShowHelpTextTerePod();
+    if (OSD_toggleButtons* hud = isPlayer_ ? interactionhud::Hud() : nullptr) {
+      hud->TerePodButtonSetAsAssigned(i, true);
+      if (passed == 0) hud->ShowHelpTextTerePod();
+    }
+    UpdatePodButtonInfo(i, 1);
     found = true;
     break;
   }
@@ -92,6 +97,7 @@ bool TeRePodUser::RemovePod(TeRePodObject* pod) {
     if (terePods[i].get() != pod) continue;
     terePods[i] = nullptr;
     isTransporting = false;
+    if (OSD_toggleButtons* hud = isPlayer_ ? interactionhud::Hud() : nullptr) hud->TerePodButtonSetAsAssigned(i, false);
     found = true;
     break;
   }

@@ -12,6 +12,7 @@
 namespace game {
 
 class TeRePodObject;
+class ZK_PlayerControls;
 
 class TeRePodUser : public platform::Component {
   HC_COMPONENT(TeRePodUser, platform::Component)
@@ -20,6 +21,7 @@ class TeRePodUser : public platform::Component {
   std::string podUserName = "PodUser";
   std::array<platform::Ref<TeRePodObject>, kSlots> terePods;
   std::string bodyUID;
+  platform::Ref<ZK_PlayerControls> playerControls;  // the player's only
   bool isTransporting = false;
   int currentPodIndex = 0;
 
@@ -33,15 +35,38 @@ class TeRePodUser : public platform::Component {
   bool IsPlayerUser() const { return isPlayer_; }
   // The slot's pod, null when empty or gone.
   TeRePodObject* PodAt(int slot) const;
+  // The pod's torso model and its menu status, as the HUD's pod menu shows them.
+  static std::string PodInfoText(const TeRePodObject& pod);
+  void UpdatePodButtonInfo(int buttonIndex, float delay);
+  void UpdatePodButtonInfo(int buttonIndex);
+
+  // The body swap: started by a tap on a ready pod's button; the two steps
+  // after it are the swap clip's events.
+  void PlaySwitchBodyAnimation(int animType);
+  void TerePodBodyFloat();
+  void TerePodSwapBody();
+  // The pod the running swap was started with (it holds for the whole swap).
+  TeRePodObject* SwapPod() const { return swapPod_.get(); }
 
   void Awake() override;
   void Start() override;
+  void Update() override;
   void RuntimeState(platform::FieldVisitor& v) const override;
+  static void Register(platform::TypeBuilder<TeRePodUser>& t);
 
   platform::Routine LoadSavedPods(float seconds);
 
  private:
+  void startSwap(int slot, TeRePodObject& pod);
+  platform::Routine TransportWindow(float seconds);
+  platform::Routine LiftBody(float seconds);
+  platform::Routine ResetRootTargetFor(float seconds);
+  platform::Routine ResetAirTimeAfter(float seconds);
+  platform::Routine UpdateInfoAfter(int slot, float seconds);
   bool isPlayer_ = false;
+  platform::Ref<TeRePodObject> swapPod_;
+  int swapSlot_ = -1;
+  platform::RoutineHandle transportWindow_{};
 };
 
 class TerePodCollection : public platform::Component {

@@ -29,6 +29,7 @@ class ActiveAbilitiesInfoButton;
 class GamePadMarkers;
 class LimbInfoActionButtons;
 class MainCrosshair;
+class TerePodActionButtons;
 class UIInfoDisplay;
 class UIhelpTextInfo;
 
@@ -306,6 +307,19 @@ class OSD_toggleButtons : public platform::Component {
   void SetTargetInfoText(const std::string& targetInfo);
   void ShowCrosshairHasTarget(bool hasTarget);
 
+  // The pod buttons (OSD_toggleButtonsPods.cpp).
+  bool TerePodButtonJustReleased(int buttonIndex);
+  bool TerePodButtonLongPressed(int buttonIndex);
+  void TerePodButtonSetAsAssigned(int buttonIndex, bool isAssigned);
+  void TerePodButtonSetText(int buttonIndex, const std::string& text, platform::Color color);
+  void TerePodButtonSetReadyToTransport(int buttonIndex, bool isReady, bool silent);
+  void TerePodButtonsSetAsTransporing(bool isTransporting);
+  bool TerePodSubActionButtonRelase(int buttonIndex, std::string& actionName);
+  void TerePodShowSubActionInfoText(int buttonIndex, const std::string& infoText);
+  void TerePodShowSubActionsWithInfo(int buttonIndex, const std::string& infoText);
+  void TerePodShowSetOutOfRange(int buttonIndex, bool isOutOfRange);
+  void TerePodStoreInfoText(int buttonIndex, const std::string& infoText);
+
   void ShowHelpTextWeaponsHoldDrop();
   void ShowHelpAimingToggle();
   void ShowHelpAimingThrow();
@@ -316,6 +330,7 @@ class OSD_toggleButtons : public platform::Component {
   UIInfoDisplay* InfoDisplay(const platform::Ref<platform::GameObject>& display) const;
   UIInfoDisplay* MiniTerminal() const { return InfoDisplay(miniTerminalDisplay); }
   LimbInfoActionButtons* LimbButtons() const;
+  TerePodActionButtons* PodButtons() const;
   AbilityButtons* AbilityRow() const;
   ActiveAbilitiesInfoButton* ActiveAbilitiesInfo() const;
   UIhelpTextInfo* HelpHints() const;
