@@ -15,6 +15,7 @@
 #include "interaction/LargeObjectSaveState.h"
 #include "interaction/ObjectInteraction.h"
 #include "interaction/ObjectTypeScript.h"
+#include "interaction/PlayerInteractions.h"
 #include "interaction/TeRePodObject.h"
 #include "interaction/TeRePodUser.h"
 #include "interaction/TerePodActionButtons.h"
@@ -53,6 +54,14 @@ class PodBayScenarioTest : public testing_scenarios::GameSceneTest {
     GameObject* area = GameObject::Find("Area_PodBay");
     Transform* t = area ? area->transform().Find(path) : nullptr;
     return t ? t->gameObject().GetComponent<T>() : nullptr;
+  }
+  // The player 1.6 m in front of the first pod's glass, facing it.
+  void standBeforeTheFirstPod(GameObject& player) {
+    Transform& pod = *GameObject::Find("Area_PodBay/TerePod01/Glass")->transform().parent();
+    Vector3 front = pod.position() + pod.forward() * 1.6f;
+    front.y = 0;
+    player.transform().setPosition(front);
+    player.transform().setRotation(Quaternion::LookRotation(-pod.forward()));
   }
   // Runs until `done` holds or `limit` seconds have passed.
   template <class F>
@@ -141,11 +150,7 @@ TEST_F(PodBayScenarioTest, ThePlayerAssignsThePodSwapsBodiesWithItAndFindsItsSlo
   ASSERT_EQ(limbs->partIDs_inUse[0], "Model_P_00-head") << "the player starts whole";
 
   // In front of the pod's glass, facing it: the action menu offers OPEN and ASSIGN.
-  Transform& glass = *GameObject::Find("Area_PodBay/TerePod01/Glass")->transform().parent();
-  Vector3 front = glass.position() + glass.forward() * 1.6f;
-  front.y = 0;
-  player->transform().setPosition(front);
-  player->transform().setRotation(Quaternion::LookRotation(-glass.forward()));
+  standBeforeTheFirstPod(*player);
   auto* sensor = player->GetComponentInChildren<ObjectInteraction>();
   ASSERT_NE(sensor, nullptr);
   runUntil([&] { return sensor->GetSelectedObject() != nullptr; }, 2);
@@ -206,6 +211,38 @@ TEST_F(PodBayScenarioTest, ThePlayerAssignsThePodSwapsBodiesWithItAndFindsItsSlo
   fifth->AssignPod(user);
   EXPECT_TRUE(Log::Contains("User Pods Full..."));
   EXPECT_EQ(fifth->assignedPodID, "NONE");
+}
+
+
+TEST_F(PodBayScenarioTest, AWordChosenAfterBrowsingAwayFromAPodLeavesThatPodAlone) {
+  testing_scenarios::WriteWholePlayerSave();
+  start();
+  GameObject* player = GameObject::Find(kMainPlayerName);
+  ASSERT_NE(player, nullptr);
+  auto* dispatcher = player->GetComponent<PlayerInteractions>();
+  ASSERT_NE(dispatcher, nullptr);
+  engine->RunSeconds(1.5f);
+  standBeforeTheFirstPod(*player);
+  auto* sensor = player->GetComponentInChildren<ObjectInteraction>();
+  ASSERT_NE(sensor, nullptr);
+  ASSERT_TRUE(runUntil([&] { return dispatcher->cachedTerePodObject.get() != nullptr; }, 2));
+  OSD_toggleButtons* hud = OSD_toggleButtons::thisObject->GetComponent<OSD_toggleButtons>();
+  ASSERT_EQ(hud->GetSelectedActionName(), "OPEN");
+  ASSERT_TRUE(first->isClosed);
+
+  // The selection has moved on to the other pod's panel while the first is
+  // still cached: "OPEN" opens neither.
+  dispatcher->objectToInteract = In<ObjectTypeScript>("TerePod02/Controls");
+  ASSERT_NE(dispatcher->objectToInteract.get(), nullptr);
+  dispatcher->GeneralInteractionCall();
+  engine->RunSeconds(2);
+  EXPECT_TRUE(first->isClosed);
+  EXPECT_TRUE(second->isClosed);
+
+  // On the cached pod's own glass the same word opens it.
+  dispatcher->objectToInteract = In<ObjectTypeScript>("TerePod01/Glass");
+  dispatcher->GeneralInteractionCall();
+  EXPECT_TRUE(runUntil([&] { return !first->isClosed; }, 2));
 }
 
 }  // namespace
