@@ -91,11 +91,6 @@ class LimbReplacementTest : public player_testing::PlayerRig {
       if (info && d.get() == info) return true;
     return false;
   }
-  static bool logged(const std::string& text) {
-    for (const LogLine& l : Log::Lines())
-      if (l.text.find(text) != std::string::npos) return true;
-    return false;
-  }
   static bool released(GameObject* go) {
     auto* rb = go ? go->GetComponent<Rigidbody>() : nullptr;
     return go && !go->transform().parent() && rb && !rb->isKinematic();
@@ -282,7 +277,7 @@ TEST_F(CoreTransferTest, IntoALooseTorsoLeavesADummySavedUnderTheTorsosId) {
   EXPECT_EQ(dummy->GetComponent<LimbsPartManager>()->GetLimbsInUse(), "None,None,None,None,None,None");
   float height = player->transform().position().y;
   limbs->SwitchPlayerTorso(0);
-  EXPECT_TRUE(logged("Solo Torso Transfer"));
+  EXPECT_TRUE(Log::Contains("Solo Torso Transfer"));
   EXPECT_EQ(limbs->GetLimbsInUse(), "None,Model_P_02-torso,None,None,None,None");
   EXPECT_EQ(body->GetLimbLifeValues()[1], 500);
   EXPECT_FLOAT_EQ(player->transform().position().x, 2);
@@ -324,7 +319,7 @@ TEST_F(CoreTransferTest, IntoAWholeBodyTakesItsLimbsAndPlace) {
   limbs->PreLoadDummyBody(0);
   Ref<GameObject> dummy(limbs->dummyBodyPreload.get());
   limbs->SwitchPlayerTorso(0);
-  EXPECT_TRUE(logged("Full Torso Transfer from Pose, Type:0"));
+  EXPECT_TRUE(Log::Contains("Full Torso Transfer from Pose, Type:0"));
   EXPECT_EQ(limbs->GetLimbsInUse(), hostWears);
   EXPECT_FLOAT_EQ(player->transform().position().x, hostAt.x);
   EXPECT_FLOAT_EQ(player->transform().position().z, hostAt.z);

@@ -70,11 +70,6 @@ class LimbLabScenarioTest : public testing_scenarios::GameSceneTest {
     ran_ = t;
   }
   std::string abilityString() { return BuildUltAbilityList(limbs->GetAbilityManager()).codes; }
-  static bool logged(const std::string& text) {
-    for (const LogLine& l : Log::Lines())
-      if (l.text.find(text) != std::string::npos) return true;
-    return false;
-  }
   float ran_ = 0;
   GameObject* player = nullptr;
   GameObject* lab = nullptr;
@@ -131,7 +126,7 @@ TEST_F(LimbLabScenarioTest, ArmSwapAndCoreTransferIntoTheLooseTorso) {
   Ref<GameObject> torso(looseTorso);
   Vector3 torsoAt = looseTorso->transform().position();
   runTo(9.0f);  // P1 at 7.5 s; the switch comes 0.8 s into the clip
-  EXPECT_TRUE(logged("Solo Torso Transfer"));
+  EXPECT_TRUE(Log::Contains("Solo Torso Transfer"));
   EXPECT_FALSE(torso) << "the player moved into it";
   EXPECT_EQ(limbs->GetLimbsInUse(), "None,Model_P_02-torso,None,None,None,None");
   EXPECT_NEAR(player->transform().position().x, torsoAt.x, 0.3f);
