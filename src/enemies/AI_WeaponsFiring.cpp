@@ -135,8 +135,15 @@ bool AI_Weapons::ShootGunRaycast(Transform* target) {
   }
   const int layers = aiAgent ? aiAgent->targetingLayers : 0;
   RaycastHit hit;
-  if (!Physics::Raycast(muzzle, direction.normalized(), hit, INFINITY, layers)) return true;
-  if ((anim && !anim->isReadyToFire) || isReloading) {
+  const bool windowOpen = (!anim || anim->isReadyToFire) && !isReloading;
+  if (!Physics::Raycast(muzzle, direction.normalized(), hit, INFINITY, layers)) {
+    // The trigger stays held through a step whose ray finds nothing: a gun
+    // that spins up keeps spinning, else with a wild aim it would only charge
+    // on the rare steps that hit and never get its shot off.
+    if (windowOpen) w->StartCharging();
+    return true;
+  }
+  if (!windowOpen) {
     ShootReset();
     if (aiAgent) aiAgent->shootingHoldTimer = 0;
     conserveAmmo.conserveAmmoCounter = 0;

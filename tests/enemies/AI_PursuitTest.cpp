@@ -25,7 +25,9 @@ class AI_PursuitTest : public enemies_testing::RobotRig {
   void SetUp() override {
     RobotRig::SetUp();
     GameObject& store = engine->CreateObject("0A_WeaponsCollection");
-    store.AddComponent<WeaponsCollection>()->pistolPrefabs = {"W_Pistol_P9"};
+    auto* catalogue = store.AddComponent<WeaponsCollection>();
+    catalogue->pistolPrefabs = {"W_Pistol_P9"};
+    catalogue->riflePrefabs = {"W_Rifle_HeavyMinigun"};
     engine->Frame();
   }
   // A robot pursuing a standing target `distance` ahead; `gun` empty: unarmed.
@@ -95,6 +97,19 @@ TEST_F(AI_PursuitTest, FiringStartsASecondAfterAiming) {
   EXPECT_FLOAT_EQ(pistol->remainingBullets, 15) << "still aiming";
   hold(0.3f);
   EXPECT_LT(pistol->remainingBullets, 15) << "the first shot";
+}
+
+// Most steps' rays miss a slim target at this range with a wild aim; the
+// barrels must keep spinning up through them.
+TEST_F(AI_PursuitTest, AHeavyGunFiresOnceItsBarrelsHaveSpunUp) {
+  fight("W_Rifle_HeavyMinigun", 8);
+  WeaponType* minigun = weapons->currentWeaponType.get();
+  ASSERT_NE(minigun, nullptr);
+  ASSERT_GT(minigun->chargingTime, 1.f);
+  hold(0.8f + minigun->chargingTime);  // a second's aim, then not quite spun up
+  EXPECT_FLOAT_EQ(minigun->remainingBullets, 15) << "still spinning up";
+  hold(0.8f);
+  EXPECT_LT(minigun->remainingBullets, 15) << "the barrels are up to speed";
 }
 
 TEST_F(AI_PursuitTest, AStunnedTargetIsFiredAtFromTenAndNeverKicked) {

@@ -8,6 +8,7 @@
 #include "enemies/AI_Weapons.h"
 #include "interaction/ObjectTypeScript.h"
 #include "platform/core/Random.h"
+#include "platform/core/Time.h"
 #include "weapons/WeaponFixture.h"
 #include "weapons/WeaponsCollection.h"
 
@@ -134,6 +135,28 @@ TEST_F(AI_WeaponsFiringTest, AnEmptyMagazineAndCarryAnswerFalseWithADryClick) {
   EXPECT_TRUE(weapons->ShootGunRaycast(&target.transform()));
 }
 
+// Without a brain every ray misses: the held trigger still spins the barrels
+// up, but not while a reload holds fire.
+TEST_F(AI_WeaponsFiringTest, AHeavyGunSpinsUpThroughStepsWhoseRayFindsNothing) {
+  WeaponType& minigun = Arm("W_Rifle_HeavyMinigun");
+  ASSERT_GT(minigun.chargingTime, 1.f);
+  minigun.remainingBullets = 50;
+  GameObject& target = engine.CreateObject("Target");
+  target.transform().setPosition(Vector3(0, 0, 5));
+  for (bool reloading : {false, true}) {
+    SCOPED_TRACE(reloading);
+    weapons->ShootReset();
+    weapons->isReloading = reloading;
+    for (int i = 0; i < 40; ++i) {
+      engine.Frame();
+      EXPECT_TRUE(weapons->ShootGunRaycast(&target.transform()));
+    }
+    if (reloading) EXPECT_EQ(minigun.chargingTimeCount, 0);
+    else EXPECT_NEAR(minigun.chargingTimeCount, 40 * Time::deltaTime(), 1e-3f);
+    EXPECT_FLOAT_EQ(minigun.remainingBullets, 50) << "no shot leaves";
+  }
+}
+
 TEST_F(AI_WeaponsFiringTest, TimedShootingFiresInBurstsBeyondTheFullShotDistance) {
   AI_Weapons::AmmoConservation rationing;
   rationing.enableTimedShooting = true;
@@ -231,12 +254,12 @@ TEST_F(AI_WeaponsFiringTest, AHeavyGunTiltsDownUntilTheRobotAims) {
   WeaponType& gun = Arm("W_Rifle_HeavyMinigun");
   gun.isHeavyWeapon = true;
   weapons->currentWeapon = gun.GetWeaponTypeAI();
-  for (int i = 0; i < 60; ++i) {
+  for (int i = 0; i < 40; ++i) {
     weapons->WeaponPositionAdjustments(false);
     engine.Frame();
   }
   EXPECT_NEAR(Quaternion::Angle(gun.transform().localRotation(), Quaternion::AngleAxis(-17, Vector3::right())), 0, 0.5f);
-  for (int i = 0; i < 60; ++i) {
+  for (int i = 0; i < 40; ++i) {
     weapons->WeaponPositionAdjustments(true);
     engine.Frame();
   }
