@@ -50,13 +50,13 @@ void AI_Animations::Awake() {
 }
 
 void AI_Animations::setBool(const std::string& name, bool value) {
-  if (anim && anim->HasParameter(name)) anim->SetBool(name, value);
+  if (anim) anim->TrySetBool(name, value);
 }
 void AI_Animations::setInt(const std::string& name, int value) {
-  if (anim && anim->HasParameter(name)) anim->SetInteger(name, value);
+  if (anim) anim->TrySetInteger(name, value);
 }
 void AI_Animations::setFloat(const std::string& name, float value) {
-  if (anim && anim->HasParameter(name)) anim->SetFloat(name, value);
+  if (anim) anim->TrySetFloat(name, value);
 }
 
 void AI_Animations::Update() {

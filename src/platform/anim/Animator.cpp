@@ -249,6 +249,10 @@ int Animator::paramIndex(const std::string& name, AnimatorParameterType want) co
     warn("parameter '" + name + "' does not exist");
     return -1;
   }
+  return typedIndex(i, name, want);
+}
+
+int Animator::typedIndex(int i, const std::string& name, AnimatorParameterType want) const {
   // Bool calls serve triggers too (a trigger is a flag that transitions clear).
   const AnimatorParameterType type = asset_->parameters[i].type;
   const bool matches = want == AnimatorParameterType::Bool
@@ -290,6 +294,26 @@ bool Animator::GetBool(const std::string& name) const {
 }
 bool Animator::HasParameter(const std::string& name) const {
   return asset_ && asset_->findParameter(name) >= 0;
+}
+
+int Animator::presentIndex(const std::string& name, AnimatorParameterType want) const {
+  const int i = asset_ ? asset_->findParameter(name) : -1;
+  return i >= 0 ? typedIndex(i, name, want) : -1;
+}
+bool Animator::TrySetFloat(const std::string& name, float v) {
+  const int i = presentIndex(name, AnimatorParameterType::Float);
+  if (i >= 0) params_[i].f = v;
+  return i >= 0;
+}
+bool Animator::TrySetInteger(const std::string& name, int v) {
+  const int i = presentIndex(name, AnimatorParameterType::Int);
+  if (i >= 0) params_[i].i = v;
+  return i >= 0;
+}
+bool Animator::TrySetBool(const std::string& name, bool v) {
+  const int i = presentIndex(name, AnimatorParameterType::Bool);
+  if (i >= 0) params_[i].b = v;
+  return i >= 0;
 }
 
 // ---- layers and requests --------------------------------------------------

@@ -79,6 +79,12 @@ class Animator : public Component {
   int GetInteger(const std::string& name) const;
   bool GetBool(const std::string& name) const;
   bool HasParameter(const std::string& name) const;
+  // For code that drives controllers lacking some parameters: sets the one
+  // the controller has, in one lookup; a missing one changes nothing and says
+  // nothing (a wrong type still warns). True when set.
+  bool TrySetFloat(const std::string& name, float v);
+  bool TrySetInteger(const std::string& name, int v);
+  bool TrySetBool(const std::string& name, bool v);
 
   int layerCount() const { return static_cast<int>(layers_.size()); }
   int GetLayerIndex(const std::string& layerName) const;  // -1 when missing
@@ -134,6 +140,8 @@ class Animator : public Component {
   };
 
   int paramIndex(const std::string& name, AnimatorParameterType want) const;
+  int typedIndex(int i, const std::string& name, AnimatorParameterType want) const;
+  int presentIndex(const std::string& name, AnimatorParameterType want) const;  // quiet when missing
   void bind(const std::string& name);
   void resetToDefaults();
   void resetStates();

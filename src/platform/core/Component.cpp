@@ -4,6 +4,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/internal/EngineInternal.h"
 #include "platform/core/Log.h"
+#include "platform/core/internal/ObjectPool.h"
 
 namespace platform {
 
@@ -21,7 +22,9 @@ TypeInfo& Component::StaticType() {
 Component::Component() = default;
 Component::~Component() = default;
 
-Transform& Component::transform() const { return gameObject_->transform(); }
+void* Component::operator new(std::size_t size) { return ObjectPool::Allocate(size); }
+void Component::operator delete(void* p, std::size_t size) noexcept { ObjectPool::Free(p, size); }
+
 const std::string& Component::tag() const { return gameObject_->tag(); }
 bool Component::CompareTag(const std::string& t) const { return gameObject_->CompareTag(t); }
 

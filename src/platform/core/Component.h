@@ -1,6 +1,8 @@
 // Component: a behaviour attached to a GameObject, called by the engine at fixed
 // points of each frame. Override the hooks you need (publicly).
 #pragma once
+#include <cstddef>
+#include <new>
 #include <string>
 #include <vector>
 #include "platform/core/Object.h"
@@ -30,7 +32,9 @@ class Component : public Object {
   ~Component() override;
 
   GameObject& gameObject() const { return *gameObject_; }
-  Transform& transform() const;
+  // Kept here: game code asks for it in every hook, and going through the
+  // object costs one more memory read (often a cache miss) per call.
+  Transform& transform() const { return *transform_; }
   const std::string& tag() const;
   bool CompareTag(const std::string& t) const;
 
@@ -94,10 +98,20 @@ class Component : public Object {
   bool awoken() const { return awoken_; }
   bool started() const { return phase_.started; }
 
+  // Components come from pools by size: those of one kind made one after
+  // another lie side by side, so a phase walks memory in order.
+  static void* operator new(std::size_t size);
+  static void operator delete(void* p, std::size_t size) noexcept;
+  static void* operator new(std::size_t size, std::align_val_t a) { return ::operator new(size, a); }
+  static void operator delete(void* p, std::size_t size, std::align_val_t a) noexcept {
+    ::operator delete(p, size, a);
+  }
+
  private:
   friend class GameObject;
   friend class Engine;
   GameObject* gameObject_ = nullptr;  // owner; outlives the component
+  Transform* transform_ = nullptr;    // the owner's, which never changes
   bool awoken_ = false;
   bool enableCalled_ = false;  // OnEnable ran without a matching OnDisable
   uint64_t creationSeq_ = 0;
@@ -117,6 +131,14 @@ uint32_t detectHooks() {
     h |= HookLateUpdate;
   if constexpr (!std::is_same_v<decltype(&T::Start), decltype(&Component::Start)>)
     h |= HookStart;
+  if constexpr (!std::is_same_v<decltype(&T::OnTriggerEnter), decltype(&Component::OnTriggerEnter)> ||
+                !std::is_same_v<decltype(&T::OnTriggerStay), decltype(&Component::OnTriggerStay)> ||
+                !std::is_same_v<decltype(&T::OnTriggerExit), decltype(&Component::OnTriggerExit)>)
+    h |= HookTrigger;
+  if constexpr (!std::is_same_v<decltype(&T::OnCollisionEnter), decltype(&Component::OnCollisionEnter)> ||
+                !std::is_same_v<decltype(&T::OnCollisionStay), decltype(&Component::OnCollisionStay)> ||
+                !std::is_same_v<decltype(&T::OnCollisionExit), decltype(&Component::OnCollisionExit)>)
+    h |= HookCollision;
   return h;
 }
 

@@ -125,6 +125,8 @@ GameObject& Engine::CreateObject(const std::string& name, Transform* parent) {
   go->creationSeq_ = nextCreationSeq();
   auto t = std::make_unique<Transform>();
   t->gameObject_ = go.get();
+  t->transform_ = t.get();
+  go->hooks_ |= Transform::StaticType().hooks;
   t->setName(name);
   t->creationSeq_ = go->creationSeq_;
   t->awoken_ = true;

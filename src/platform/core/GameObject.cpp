@@ -5,6 +5,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/internal/EngineInternal.h"
 #include "platform/core/Log.h"
+#include "platform/core/internal/ObjectPool.h"
 #include "platform/core/Transform.h"
 
 namespace platform {
@@ -16,6 +17,9 @@ GameObject& GameObject::Create(const std::string& name) {
 GameObject::GameObject(std::string name, int sceneIndex) : sceneIndex_(sceneIndex) {
   setName(std::move(name));
 }
+
+void* GameObject::operator new(std::size_t size) { return ObjectPool::Allocate(size); }
+void GameObject::operator delete(void* p, std::size_t size) noexcept { ObjectPool::Free(p, size); }
 
 GameObject::~GameObject() {
   // Components go first (children of this object are owned by the engine's list).
@@ -51,6 +55,8 @@ Component* GameObject::AddComponent(const TypeInfo& type) {
   std::unique_ptr<Component> c = type.factory();
   Component* raw = c.get();
   raw->gameObject_ = this;
+  raw->transform_ = transform_;
+  hooks_ |= type.hooks;
   raw->phase_.objectActive = activeInHierarchy_;
   raw->setName(name());
   Engine& engine = Engine::current();

@@ -30,6 +30,13 @@ class GameObject : public Object {
   int sceneIndex() const { return sceneIndex_; }
   uint64_t creationSeq() const { return creationSeq_; }
   bool destroyPending() const { return destroyPending_; }
+  // Whether any component ever added here overrides one of the hooks (HookBits):
+  // physics skips objects that cannot receive a trigger or collision call.
+  bool mayReceive(uint32_t hooks) const { return (hooks_ & hooks) != 0; }
+
+  // Objects come from the same pools as components (see Component).
+  static void* operator new(std::size_t size);
+  static void operator delete(void* p, std::size_t size) noexcept;
 
   // Components in order; the Transform is always first.
   const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
@@ -68,7 +75,7 @@ class GameObject : public Object {
   Transform* transform_ = nullptr;  // owned in components_[0]
   std::vector<std::unique_ptr<Component>> components_;
   std::string tag_ = "Untagged";
-  size_t tagSlot_ = 0;  // place in the engine's list of its tag (untagged objects have none)
+  uint32_t hooks_ = 0;  // union of the components' type hooks; never shrinks
   int layer_ = 0;
   bool activeSelf_ = true;
   bool activeInHierarchy_ = true;

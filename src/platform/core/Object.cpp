@@ -17,6 +17,8 @@ HandleBlock* Object::handle() {
   return handle_;
 }
 
+void FreeOrphanHandle(HandleBlock* block) noexcept { delete block; }
+
 void Object::releaseHandle() {
   destroyed_ = true;
   if (!handle_) return;

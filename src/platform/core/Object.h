@@ -15,6 +15,11 @@ struct HandleBlock {
   uint32_t refs = 0;
 };
 
+// Frees a block that no object and no handle points at any more. Out of line:
+// with the free in sight, GCC's release builds mistake copied handles for
+// use-after-free.
+void FreeOrphanHandle(HandleBlock* block) noexcept;
+
 class Object {
  public:
   Object();

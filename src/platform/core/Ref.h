@@ -49,7 +49,7 @@ class Ref {
 
  private:
   void release() {
-    if (block_ && --block_->refs == 0 && !block_->target) delete block_;
+    if (block_ && --block_->refs == 0 && !block_->target) FreeOrphanHandle(block_);
     block_ = nullptr;
   }
   HandleBlock* block_ = nullptr;

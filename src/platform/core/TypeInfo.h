@@ -17,7 +17,14 @@ namespace platform {
 class Component;
 class GameObject;
 
-enum HookBits : uint32_t { HookFixedUpdate = 1, HookUpdate = 2, HookLateUpdate = 4, HookStart = 8 };
+enum HookBits : uint32_t {
+  HookFixedUpdate = 1,
+  HookUpdate = 2,
+  HookLateUpdate = 4,
+  HookStart = 8,
+  HookTrigger = 16,    // any of OnTriggerEnter/Stay/Exit
+  HookCollision = 32,  // any of OnCollisionEnter/Stay/Exit
+};
 
 // Calls the handler with the converted argument; false when it could not convert.
 using MessageHandler = std::function<bool(Component&, const Value&)>;

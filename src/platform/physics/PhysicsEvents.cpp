@@ -31,12 +31,13 @@ bool LayersMeet(const ColliderImpl& a, const ColliderImpl& b) {
 }
 
 // The objects whose components hear about a collider: its own and its body's.
+// Only components whose type overrides one of `hooks` are called.
 template <class F>
-void ForEachReceiver(Collider& c, F&& call) {
+void ForEachReceiver(Collider& c, uint32_t hooks, F&& call) {
   GameObject* objects[2] = {&c.gameObject(), nullptr};
   if (Rigidbody* rb = c.attachedRigidbody(); rb && &rb->gameObject() != objects[0]) objects[1] = &rb->gameObject();
   for (GameObject* go : objects) {
-    if (!go || go->destroyPending() || !go->activeInHierarchy()) continue;
+    if (!go || go->destroyPending() || !go->activeInHierarchy() || !go->mayReceive(hooks)) continue;
     // Held by handle: a call may destroy or add components. Most objects have
     // a few, kept on the stack: this runs for both sides of every pair every step.
     constexpr size_t kOnStack = 16;
@@ -52,7 +53,7 @@ void ForEachReceiver(Collider& c, F&& call) {
     Ref<Component>* refs = n > kOnStack ? many.data() : few;
     for (size_t i = 0; i < n; ++i) {
       Component* comp = refs[i].get();
-      if (comp && comp->awoken()) call(*comp);
+      if (comp && comp->awoken() && (comp->type().hooks & hooks)) call(*comp);
     }
   }
 }
@@ -232,7 +233,7 @@ void CallTrigger(Phase ph, const TriggerPair& p) {
   Collider* b = p.b.get();
   if (!a || !b) return;
   auto call = [ph](Collider& self, Collider& other) {
-    ForEachReceiver(self, [&](Component& comp) {
+    ForEachReceiver(self, HookTrigger, [&](Component& comp) {
       if (ph == Phase::Enter) comp.OnTriggerEnter(other);
       else if (ph == Phase::Stay) comp.OnTriggerStay(other);
       else comp.OnTriggerExit(other);
@@ -248,7 +249,7 @@ void CallCollision(Phase ph, const ContactPair& p) {
     if (!p.a || !p.b) return;
     Collision c = SideOf(p, forA);
     Collider& self = forA ? *p.a.get() : *p.b.get();
-    ForEachReceiver(self, [&](Component& comp) {
+    ForEachReceiver(self, HookCollision, [&](Component& comp) {
       if (ph == Phase::Enter) comp.OnCollisionEnter(c);
       else if (ph == Phase::Stay) comp.OnCollisionStay(c);
       else comp.OnCollisionExit(c);

@@ -257,6 +257,28 @@ TEST_F(AnimatorTest, BadNamesWarnAndChangeNothing) {
   EXPECT_EQ(b->runtimeController(), nullptr);
 }
 
+// The quiet setters: a missing parameter is no news, a wrong type still is.
+TEST_F(AnimatorTest, TrySettersSetWhatExistsAndStayQuietAboutTheRest) {
+  Animator& a = make();
+  engine.Frame();
+  Log::Clear();
+  EXPECT_TRUE(a.TrySetFloat("Speed", 2.5f));
+  EXPECT_FLOAT_EQ(a.GetFloat("Speed"), 2.5f);
+  EXPECT_TRUE(a.TrySetBool("Jump", true));  // a trigger takes a flag
+  EXPECT_FALSE(a.TrySetFloat("Nope", 1));
+  EXPECT_FALSE(a.TrySetInteger("Nope", 1));
+  EXPECT_FALSE(a.TrySetBool("Nope", true));
+  EXPECT_TRUE(Log::Lines().empty()) << Log::Lines().front().text;
+  EXPECT_FALSE(a.TrySetInteger("Speed", 1));
+  EXPECT_TRUE(Log::Contains("parameter 'Speed' has another type"));
+  EXPECT_FLOAT_EQ(a.GetFloat("Speed"), 2.5f);
+
+  Animator* bare = engine.CreateObject("Bare").AddComponent<Animator>();
+  Log::Clear();
+  EXPECT_FALSE(bare->TrySetBool("X", true));
+  EXPECT_TRUE(Log::Lines().empty()) << "no controller is a missing parameter too";
+}
+
 TEST_F(AnimatorTest, UpdateModeChoosesTheClock) {
   Animator& scaled = make();
   Animator& unscaled = make();

@@ -209,6 +209,31 @@ TEST_F(TriggerTest, ShrunkToNothingEverythingInsideExitsAndReentersOnRegrow) {
   }
 }
 
+// Inherits every hook of the recorder without overriding one itself.
+class InheritedRecorder : public EventRecorder {
+  HC_COMPONENT(InheritedRecorder, EventRecorder)
+};
+HC_REGISTER_COMPONENT(InheritedRecorder)
+
+// Only objects and components that can hear a call are visited: a listener
+// added to an object with none yet, or one that only inherits the hooks, must
+// still be called.
+TEST_F(TriggerTest, ListenersAddedDuringAnOverlapOrInheritingTheHooksAreCalled) {
+  BoxCollider& a = Box("A", {0, 0, 0}, {1, 1, 1});
+  BoxCollider& b = Box("B", {0.2f, 0, 0}, {1, 1, 1});
+  b.setIsTrigger(true);
+  engine.RunFrames(3);  // overlapping, and nobody on A listens
+  EventRecorder& late = Record(a.gameObject());
+  auto& inherited = *a.gameObject().AddComponent<InheritedRecorder>();
+  engine.RunFrames(3);
+  EXPECT_GE(late.count("TriggerStay", "B"), 1);
+  EXPECT_GE(inherited.count("TriggerStay", "B"), 1);
+  b.transform().setPosition({10, 0, 0});
+  engine.RunFrames(3);
+  EXPECT_EQ(late.count("TriggerExit", "B"), 1);
+  EXPECT_EQ(inherited.count("TriggerExit", "B"), 1);
+}
+
 TEST_F(TriggerTest, EmptyTriggerIsNotFoundByQueriesThatSeeTriggers) {
   BoxCollider& zone = Box("Zone", {0, 0, 0}, Vector3::zero());
   zone.setIsTrigger(true);
