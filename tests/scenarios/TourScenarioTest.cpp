@@ -13,6 +13,7 @@
 #include <sstream>
 #include <string>
 #include <vector>
+#include <unistd.h>
 
 #include "app/Program.h"
 #include "platform/base/DateTime.h"
@@ -71,12 +72,15 @@ TourRun RunTheTour(const fs::path& dir) {
 
 class TourScenarioTest : public testsupport::GameTest {
  protected:
+  static fs::path Folder(const std::string& name) {
+    return fs::temp_directory_path() / (name + "-" + std::to_string(::getpid()));
+  }
   static void SetUpTestSuite() {
     testsupport::ResetProcessState();
-    tour_ = RunTheTour(fs::temp_directory_path() / ("hc-tour-" + std::to_string(::getpid())));
+    tour_ = RunTheTour(Folder("hc-tour"));
     testsupport::ResetProcessState();
   }
-  static void TearDownTestSuite() { fs::remove_all(fs::temp_directory_path() / ("hc-tour-" + std::to_string(::getpid()))); }
+  static void TearDownTestSuite() { fs::remove_all(Folder("hc-tour")); }
 
   static bool printed(const std::string& text) { return tour_.out.find(text) != std::string::npos; }
   static std::string Entry(const std::string& key) {
@@ -190,8 +194,8 @@ TEST_F(TourScenarioTest, ThePauseScreenSavedWhereThePlayerStood) {
 
 // The same seeded run dumps the same text, the whole tour long.
 TEST_F(TourScenarioTest, TheTourRepeatsExactly) {
-  const TourRun again = RunTheTour(fs::temp_directory_path() / ("hc-tour-again-" + std::to_string(::getpid())));
-  fs::remove_all(fs::temp_directory_path() / ("hc-tour-again-" + std::to_string(::getpid())));
+  const TourRun again = RunTheTour(Folder("hc-tour-again"));
+  fs::remove_all(Folder("hc-tour-again"));
   ASSERT_FALSE(tour_.dumpText.empty());
   EXPECT_TRUE(again.dumpText == tour_.dumpText) << "the dumps differ";
 }
