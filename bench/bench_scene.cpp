@@ -80,8 +80,9 @@ void BM_GameSceneFrameBrains(benchmark::State& state) {
   state.counters["per_robot"] = benchmark::Counter(static_cast<double>(state.iterations()) * robots,
                                                    benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
+// 500 and 1,500 show where the scene outgrows the shared last-level cache.
 BENCHMARK(BM_GameSceneFrameBrains)
-    ->ArgsProduct({{1000, 2000}, {0, 1}})
+    ->ArgsProduct({{500, 1000, 1500, 2000}, {0, 1}})
     ->ArgNames({"robots", "brains"})
     ->Unit(benchmark::kMillisecond);
 

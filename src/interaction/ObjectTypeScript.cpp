@@ -79,7 +79,8 @@ bool inTransporter(const Transform& t) {
 }  // namespace
 
 void ObjectTypeScript::RestCheck(float dt) {
-  if (isDummy() || isNonRigidBody || isInitializing) return;
+  // The flags first: every robot part runs this each frame, and most stop here.
+  if (isNonRigidBody || isInitializing || isDummy()) return;
   updateTimer += dt;
   if (updateTimer < 1) return;
   updateTimer = 0;

@@ -20,7 +20,6 @@
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
-#include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/tween/Tween.h"
@@ -70,22 +69,6 @@ void setBodyLayer(Transform& body, int layer) {
   body.gameObject().setLayer(layer);
   if (auto* damage = body.gameObject().GetComponent<HumanoidDamageSys>()) damage->ChangeLayerAllColliders(layer);
 }
-
-}  // namespace
-
-// The engine leaves a collider on the rigid body it was attached to when its
-// object moves to another parent: a thing carried under the player would ride
-// on with the player's body after the drop. Re-adding its colliders attaches
-// them where they now belong.
-void ReattachColliders(Transform& root) {
-  for (Collider* c : root.gameObject().GetComponentsInChildren<Collider>())
-    if (c->enabled()) {
-      c->setEnabled(false);
-      c->setEnabled(true);
-    }
-}
-
-namespace {
 
 // A carried thing without an object type component gets its rigid body back by hand.
 void makeDynamic(Transform& t) {
@@ -234,7 +217,6 @@ void PlayerInteractions::DropCarryBody() {
     if (auto* ragdoll = body->gameObject().GetComponent<BasicRagdoll>())
       ragdoll->PlayDropCarryBodyAnim(transform().position(), transform().rotation());
     body->SetParent(dropParent(), true);
-    ReattachColliders(*body);
     setBodyLayer(*body, layer::RobotBody);
   }
   showCarryControls(true);
@@ -327,7 +309,6 @@ void PlayerInteractions::DropCarryObjectTweenAnim() {
     return;
   }
   obj->SetParent(dropParent(), true);
-  ReattachColliders(*obj);
   const Transform& me = transform();
   Vector3 p = me.position(), f = me.forward();
   Vector3 drop{p.x + f.x * 0.6f, p.y + 0.2f, p.z + f.z * 0.6f};
@@ -449,10 +430,7 @@ void PlayerInteractions::DropCarryLargeObject() {
   if (RaycastDownDropPoint(drop, floor)) drop = floor;
   if (playerControl) playerControl->isCarryObject = playerControl->isCarryLargeObject = false;
   setCarryAnim(false, 0);
-  if (obj) {
-    obj->SetParent(dropParent(), true);
-    ReattachColliders(*obj);
-  }
+  if (obj) obj->SetParent(dropParent(), true);
   wakeBodiesAround(kPodName);
   drop -= me.forward() * backOffWall(1);
   if (!obj) return;
@@ -481,10 +459,7 @@ void PlayerInteractions::DropCarryLargeObject() {
 void PlayerInteractions::UnparentCarryObject(bool breakAnim) {
   if (!playerControl || !playerControl->isCarryObject) return;
   Transform* obj = carryObjectCache.objectToCarryCache.get();
-  if (obj) {
-    obj->SetParent(dropParent(), true);
-    ReattachColliders(*obj);
-  }
+  if (obj) obj->SetParent(dropParent(), true);
   const Transform& me = transform();
   switch (carryObjectCache.type) {
     case 1: {
@@ -492,7 +467,6 @@ void PlayerInteractions::UnparentCarryObject(bool breakAnim) {
       if (!body) body = obj;
       if (body) {
         body->SetParent(dropParent(), true);
-        ReattachColliders(*body);
         setBodyLayer(*body, layer::RobotBody);
         if (auto* ragdoll = body->gameObject().GetComponent<BasicRagdoll>())
           ragdoll->DropCarryBodyFast(me.position(), me.rotation());

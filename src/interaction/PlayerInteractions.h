@@ -27,9 +27,6 @@ class VehiclePedCFinput;
 class WeaponStorage;
 class ZK_PlayerControls;
 
-// Puts a dropped thing's colliders on the rigid body of its own new hierarchy.
-void ReattachColliders(platform::Transform& root);
-
 class PlayerInteractions : public platform::Component {
   HC_COMPONENT(PlayerInteractions, platform::Component)
 

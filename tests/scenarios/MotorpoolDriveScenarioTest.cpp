@@ -19,6 +19,8 @@
 #include "platform/core/SceneManager.h"
 #include "platform/core/Transform.h"
 #include "platform/input/InputSystem.h"
+#include "platform/physics/CharacterMover.h"
+#include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/services/Files.h"
 #include "platform/ui/Graphics.h"
@@ -68,14 +70,24 @@ TEST_F(MotorpoolDriveScenarioTest, ThePlayerBoardsDrivesAndLeavesTheTruck) {
   auto& body = *truckGo.GetComponent<Rigidbody>();
   auto& controls = *player->GetComponent<ZK_PlayerControls>();
 
-  // At the driver's door on the truck's left, facing it.
-  player->transform().setPosition(truck.entranceDriverTransform->position());
+  // On the ground at the driver's door on the truck's left, facing it.
+  Vector3 door = truckGo.transform().TransformPoint({-1.6f, 0, 0.4f});
+  door.y = 0;
+  player->transform().setPosition(door);
   player->transform().setRotation(Quaternion::Euler(Vector3{0, 90, 0}));
   engine->RunSeconds(1.0f);
   ASSERT_EQ(sensor->GetSelectedObject(), find("VEH_DL-01_Truck/DriverDoor").GetComponent<ObjectTypeScript>());
 
+  // Sitting in does not shove the truck: the driver's colliders ride with it.
+  const Vector3 parkedAt = truckGo.transform().position();
   tap("P1");
   engine->RunSeconds(2.0f);
+  EXPECT_LT((truckGo.transform().position() - parkedAt).magnitude(), 0.05f)
+      << "the truck moved " << (truckGo.transform().position() - parkedAt).magnitude() << " m as the player sat in";
+  for (auto* c : player->GetComponentsInChildren<Collider>()) {
+    if (dynamic_cast<CharacterMover*>(c)) continue;
+    EXPECT_EQ(c->attachedRigidbody(), &body) << c->gameObject().name();
+  }
   EXPECT_EQ(truck.GetDriverObject(), player);
   EXPECT_TRUE(controls.isDriving);
   EXPECT_TRUE(truck.isEngineON);

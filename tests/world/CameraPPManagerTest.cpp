@@ -252,6 +252,20 @@ TEST_F(CameraPPManagerTest, TheVehicleCameraAndItsListenerTakeOver) {
   EXPECT_NEAR(rig().xAxis.value, 30, 1e-3f);
 }
 
+TEST_F(CameraPPManagerTest, TheVehicleRigMovesToTheMainCameraWithoutTheAreaItSitsIn) {
+  GameObject& area = engine->CreateObject("Area");
+  area.transform().setPosition({50, 0, -20});
+  GameObject& parked = engine->CreateObject("ParkedTruck", &area.transform());
+  parked.transform().setLocalPosition({3, 0.8f, 0});
+  find("VehicleRig")->transform().SetParent(&area.transform(), true);
+  camera("Cams/Main")->transform().SetPositionAndRotation({10, 4, 2}, Quaternion::Euler(0, 35, 0));
+  hub->SyncVehicleCameraToPlayerCam();
+  EXPECT_EQ(find("Area/VehicleRig")->transform().position(), camera("Cams/Main")->transform().position());
+  EXPECT_EQ(area.transform().position(), (Vector3{50, 0, -20}));
+  EXPECT_EQ(area.transform().rotation(), Quaternion::identity());
+  EXPECT_EQ(parked.transform().position(), (Vector3{53, 0.8f, -20}));
+}
+
 TEST_F(CameraPPManagerTest, NightVisionAimingApproachesTheNightOrTheDefaults) {
   auto* pp = find("0A_PPmanager")->GetComponent<PostProcessingManager>();
   DayNightCycle::instance->timeOfDay = 23;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include "platform/core/Engine.h"
 #include "platform/core/ProjectSettings.h"
@@ -83,6 +84,16 @@ uint64_t LocalChainKey(const Transform* from, const Transform* stop) {
   return h;
 }
 
+// The parents on the way from `from` up to (not including) `stop`. Any
+// re-parenting on that way, of the transform itself or of an ancestor, gives a
+// new key; moving a transform along that way does not.
+uint64_t ParentChainKey(const Transform* from, const Transform* stop) {
+  uint64_t h = 1469598103934665603ull;
+  for (const Transform* t = from; t && t != stop; t = t->parent())
+    h = (h ^ static_cast<uint64_t>(reinterpret_cast<uintptr_t>(t->parent()))) * 1099511628211ull;
+  return h;
+}
+
 // True when no transform from `from` up to (not including) `stop` changed after `since`.
 bool chainUnchangedSince(const Transform& from, const Transform& stop, uint64_t since) {
   for (const Transform* t = &from; t && t != &stop; t = t->parent())
@@ -127,6 +138,14 @@ WorldImpl::~WorldImpl() {
 // The world's internal operations.
 struct Ops {
   WorldImpl& w;
+
+  // Where a collider's parent key stops: its body's object, or the root.
+  static const Transform* keyStop(const ColliderImpl& c) {
+    return c.body ? &c.body->owner->transform() : nullptr;
+  }
+  static bool reparented(const ColliderImpl& c) {
+    return ParentChainKey(&c.owner->transform(), keyStop(c)) != c.parentKey;
+  }
 
   BodyImpl* resolveBody(const Collider& c) const {
     for (const GameObject* g = &c.gameObject(); g; g = g->parentObject())
@@ -183,8 +202,8 @@ struct Ops {
     c.trigger = c.owner->isTrigger();
     c.mover = dynamic_cast<const CharacterMover*>(c.owner) != nullptr;
     c.layer = c.owner->gameObject().layer();
-    c.parent = c.owner->transform().parent();
     c.body = c.mover ? nullptr : resolveBody(*c.owner);
+    c.parentKey = ParentChainKey(&c.owner->transform(), keyStop(c));
     buildShape(c);
     if (c.body && !c.trigger) {
       c.body->children.push_back(&c);
@@ -368,7 +387,7 @@ struct Ops {
     // Nothing on the way to the root moved: the pose read last time still holds.
     if (t.unchangedSince(c.syncedAt)) return;
     c.syncedAt = Transform::currentStamp();
-    if (t.parent() != c.parent || c.owner->gameObject().layer() != c.layer) {
+    if (c.owner->gameObject().layer() != c.layer || reparented(c)) {
       detach(c);
       attach(c);
       return;
@@ -405,18 +424,25 @@ struct Ops {
       return;
     }
     bool childMoved = false;
+    std::vector<ColliderImpl*> reparentedKids;
     if (t.subtreeStamp() > since)
       for (ColliderImpl* c : b.children) {
         Transform& ct = c->owner->transform();
-        if (ct.parent() != c->parent) {
-          ColliderImpl* moved = c;
-          detach(*moved);
-          attach(*moved);
-          return;  // rebuilt; the children list changed under us
-        }
-        if (&ct != &t && !chainUnchangedSince(ct, t, since) && LocalChainKey(&ct, &t) != c->chainKey)
+        if (&ct == &t || chainUnchangedSince(ct, t, since)) continue;
+        // Only a member whose way up to the body changed can have left it.
+        if (reparented(*c))
+          reparentedKids.push_back(c);
+        else if (LocalChainKey(&ct, &t) != c->chainKey)
           childMoved = true;
       }
+    if (!reparentedKids.empty()) {
+      // Each finds its body again: this one, one below or above it, or none.
+      for (ColliderImpl* c : reparentedKids) {
+        detach(*c);
+        attach(*c);
+      }
+      return;  // each detach rebuilt this body
+    }
     if (childMoved) {
       rebuildBody(b);
       return;

@@ -77,7 +77,11 @@ void CameraPPManager::SyncVehicleCameraToPlayerCam() {
   Camera* main = mainCamera.get();
   Camera* vehicle = vehicleCamera.get();
   if (!main || !vehicle) return;
-  Transform& rigRoot = vehicle->transform().root();
+  // The rig is the follow camera above the vehicle camera. Its hierarchy's
+  // root may be a whole area of the level (the truck and its yard with it),
+  // which must stay where it is.
+  VehicleFollowCamera* follow = GetVehicleCamController();
+  Transform& rigRoot = follow ? follow->transform() : vehicle->transform().root();
   rigRoot.SetPositionAndRotation(main->transform().position(), main->transform().rotation());
 }
 

@@ -51,7 +51,9 @@ struct ColliderImpl {
   btTransform pose;
   Vector3 scale{1, 1, 1};
   int layer = 0;
-  const void* parent = nullptr;  // transform parent when attached, to notice re-parenting
+  // The parents between the collider and its body (or the root when it has
+  // none) when attached: a new key means some ancestor was re-parented.
+  uint64_t parentKey = 0;
   uint64_t chainKey = 0;         // local poses between a compound child and its body
   float volume = 1;              // weight for the body's centre of mass
   bool empty = false;            // zero size: no trigger overlaps, no query hits
