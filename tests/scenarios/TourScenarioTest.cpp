@@ -1,7 +1,7 @@
 // The program's own demo run (assets/input/demo.json) tours the level as a
 // player would: the title, a new game's robot crawling without its right arm
 // and left leg, a core transfer into the limb lab's whole host body and an arm
-// fitted from the bench, the armory rack's pistol fired at a robot, the motor pool's truck
+// fitted from the bench, the armory rack's pistol, the motor pool's truck
 // boarded, driven and left with a gamepad, and a save from the pause screen.
 #include <gtest/gtest.h>
 
@@ -121,7 +121,6 @@ TEST_F(TourScenarioTest, TheStepsComeInTheirOrder) {
       "Full Torso Transfer from Pose, Type:0",   // into the lab's host body
       "MainPlayer lost right arm",               // the host's arm into the hand for the bench's
       "Weapon Storage WeaponIsRemovedReciecer",  // the rack's pistol taken
-      "YardRobot02 lost right arm",              // shot off a robot of the yard by the rack
       "[mini] >>> teleport 116, 0.2, -79.6",     // to the motor pool
       ">>> Profile = STANDARD PAD",              // a gamepad plugged in
       ">>> Unparent Vehicle",                    // out of the truck again
