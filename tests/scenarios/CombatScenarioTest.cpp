@@ -18,6 +18,7 @@
 #include "interaction/ObjectCrate.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/core/Random.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/Time.h"
 #include "scenarios/GameSceneFixture.h"
@@ -60,7 +61,17 @@ TEST_F(CombatScenarioTest, EveryRobotInTheSceneIsItsOwnTransformRoot) {
   }
 }
 
-TEST_F(CombatScenarioTest, TwoArmedRobotsOfOppositeSidesFightUntilOneDies) {
+// The duel on a few seeds of the engine's generator: what it shows must not
+// rest on one lucky sequence of aim draws.
+class CombatDuelTest : public CombatScenarioTest, public testing::WithParamInterface<unsigned> {
+ protected:
+  void SetUp() override {
+    CombatScenarioTest::SetUp();
+    Random::InitState(GetParam());
+  }
+};
+
+TEST_P(CombatDuelTest, TwoArmedRobotsOfOppositeSidesFightUntilOneDies) {
   AI_MainControl* enemy = brainOf("CombatEnemy01");
   AI_MainControl* ally = brainOf("CombatAlly01");
   ASSERT_TRUE(enemy && ally);
@@ -118,6 +129,8 @@ TEST_F(CombatScenarioTest, TwoArmedRobotsOfOppositeSidesFightUntilOneDies) {
   EXPECT_FALSE(winner->isAiming);
   EXPECT_EQ(winner->aiAnimations->attackHitCounter, 0) << "the hit sensors are reset";
 }
+
+INSTANTIATE_TEST_SUITE_P(Seeds, CombatDuelTest, testing::Values(1u, 2u, 3u));
 
 TEST_F(CombatScenarioTest, AnUnarmedRobotTakesTheGunNearerByPathAndRefillsAtTheStore) {
   AI_MainControl* scavenger = brainOf("CombatScavenger01");
