@@ -25,6 +25,7 @@
 #include "platform/tween/Tween.h"
 #include "player/A_PlayerAnimations.h"
 #include "player/ZK_PlayerControls.h"
+#include "player/abilities/PlayerPowerUps.h"
 #include "state/GameDataScript.h"
 #include "state/GameVocabulary.h"
 #include "terminal/PlayGameTerminal.h"
@@ -472,6 +473,9 @@ void LimbsPartManager::RemoveLimbData(int limbIndex) {
 
 GameObject* LimbsPartManager::DropCurrentLimb(int limbIndex, int lifeValue) {
   if (limbIndex < 0 || limbIndex >= kLimbSlots) return nullptr;
+  // The lost limb may have granted the running ability: end it before the row is rebuilt.
+  if (modelType == LimbsModelType::Player)
+    if (auto* powerUps = GetComponent<PlayerPowerUps>()) powerUps->StopActiveAbility();
   LimbsCollection* cat = catalogue();
   const std::string partID = partIDs_inUse[limbIndex];
   GameObject* limb = cat && partID != kNoLimb ? cat->GetLimbWithMeshCollider(partID) : nullptr;

@@ -213,7 +213,8 @@ void PlayerStatsManager::MainSaveGame(bool inCombatCheck) {
     if (auto* weapons = carrier->GetComponent<PlayerWeapons>()) weapons->SaveCarryWeapons();
     if (auto* inventory = carrier->GetComponent<PlayerInventory>()) inventory->SaveAllInventory();
   }
-  if (m) GameDataScript::SavePlayerTransform(m->transform());
+  // The player's place, also when the manager sits beside the player's body, as the load reads it back.
+  if (m) GameDataScript::SavePlayerTransform(m->PlayerRoot());
   if (WeaponsCollection* weapons = WeaponsCollection::collection)
     if (auto* drops = weapons->GetComponent<WeaponDropsManager>()) drops->SaveWeaponDrops();
   if (LimbsCollection* catalogue = LimbsCollection::collection.get())

@@ -8,6 +8,7 @@
 #include <functional>
 #include <sstream>
 #include "app/Program.h"
+#include "platform/base/DateTime.h"
 #include "platform/core/Log.h"
 #include "support/GameTest.h"
 #include "support/ScratchFolder.h"
@@ -59,6 +60,9 @@ TEST_F(ProgramTest, RunsTheBundledScenesAndDumpsState) {
 // A black-box check sees run-time state in the dump, and the same run (same
 // seed, fresh data) dumps the same text.
 TEST_F(ProgramTest, TheDumpShowsRunTimeStateAndRepeats) {
+  // The title and pause screens print the wall-clock time; hold it so a
+  // minute turning between the two runs does not tell them apart.
+  platform::base::ScopedNowOverride clock(*platform::base::DateTime::FromParts(2026, 12, 28, 9, 30, 0));
   auto once = [&](const std::string& name) {
     fs::remove_all(dir / "data");
     fs::remove_all(dir / "cloud");

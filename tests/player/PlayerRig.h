@@ -3,6 +3,9 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "body/BodyTestSupport.h"
 #include "body/LifeSys.h"
 #include "platform/anim/Animator.h"
@@ -22,10 +25,7 @@ class PlayerRig : public body_testing::BodyTest {
     BodyTest::SetUp();
     engine->setFrameTime(0.01f);
     loadCatalogue();
-    // A whole body: a new game's player starts without its right arm and left leg.
-    game::GameDataScript::SavePlayerLimbs({"Model_P_00-head", "Model_P_00-torso", "Model_P_00-armL",
-                                           "Model_P_00-armR", "Model_P_00-legL", "Model_P_00-legR"});
-    std::vector<int> lives{210, 400, 210, 210, 210, 210};
+    game::GameDataScript::SavePlayerLimbs(limbs);
     game::GameDataScript::SavePlayerLife(lives);
     platform::LoadResult floor = testsupport::LoadObjects(
         {testsupport::SceneObject("Floor").At(0, -0.5f, 0).With("BoxCollider", {{"size", {200, 1, 200}}})}, "floor");
@@ -43,6 +43,12 @@ class PlayerRig : public body_testing::BodyTest {
     life = player->GetComponent<game::LifeSys>();
     engine->RunSeconds(2.5f);  // past the limb load, its initialisation and the start-up lock release
   }
+
+  // A whole body (a new game's player starts without its right arm and left
+  // leg); a fixture may set another before SetUp.
+  std::vector<std::string> limbs{"Model_P_00-head", "Model_P_00-torso", "Model_P_00-armL",
+                                 "Model_P_00-armR", "Model_P_00-legL",  "Model_P_00-legR"};
+  std::vector<int> lives{210, 400, 210, 210, 210, 210};
 
   platform::GameObject* player = nullptr;
   game::ZK_PlayerControls* controls = nullptr;

@@ -1,8 +1,9 @@
 // The bundled game scene's ground course: a whole-bodied player walks the
 // soft, medium, hard and untagged patches (footstep clip, rhythm and noise
-// tags), slides down the ramp, drops from the four ledges and pays each fall
-// band, knocks a robot beside the lowest drop over, and dies in the kill
-// volume under the world.
+// tags), slides down the ramp; a body without boosters drops from the four
+// ledges and pays each fall band and knocks a robot beside the lowest drop
+// over, while the standard body lands the highest on its boosters; and the
+// player dies in the kill volume under the world.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -32,6 +33,7 @@
 #include "platform/physics/Physics.h"
 #include "platform/services/Files.h"
 #include "player/ZK_PlayerControls.h"
+#include "player/abilities/PlayerPowerUps.h"
 #include "player/ground/GroundSlopeDetection.h"
 #include "player/sound/PlayerSoundEffects.h"
 #include "scenarios/GameSceneFixture.h"
@@ -164,7 +166,20 @@ TEST_F(GroundScenarioTest, TheRampSlidesThePlayerDownWithTheInputLockedAndTheSli
   EXPECT_FALSE(controls->isSliding) << "it reached the flat";
 }
 
-TEST_F(GroundScenarioTest, EachLedgeCostsItsFallBandAndTheLowestKnocksTheRobotOver) {
+// A body without boosters (the six "Model_P_02" limbs): nothing lifts it
+// before a landing, so each ledge costs its band, less the 20 that its limbs'
+// plasma buffer takes off every hit.
+class BoosterlessGroundScenarioTest : public GroundScenarioTest {
+ protected:
+  void SetUp() override {
+    GameSceneTest::SetUp();
+    testing_scenarios::WritePlayerLimbsSave(
+        "Model_P_02-head,Model_P_02-torso,Model_P_02-armL,Model_P_02-armR,Model_P_02-legL,Model_P_02-legR",
+        "250,700,350,350,400,400");
+  }
+};
+
+TEST_F(BoosterlessGroundScenarioTest, EachLedgeCostsItsFallBandAndTheLowestKnocksTheRobotOver) {
   start();
   // The robot beside the lowest drop is brought by the test: one more robot in
   // the bundled scene shifts the seeded random draws every other scenario rests on.
@@ -176,20 +191,20 @@ TEST_F(GroundScenarioTest, EachLedgeCostsItsFallBandAndTheLowestKnocksTheRobotOv
 
   float air = dropFrom(local(-20, 8.05f, 3.6f));
   EXPECT_LE(air, 1.0f) << "8 m";
-  EXPECT_EQ(legL.lifeValue, 210) << "no damage";
+  EXPECT_EQ(legL.lifeValue, 400) << "no damage";
   EXPECT_TRUE(robot->GetComponent<LifeSys>()->isRagdollPose) << "the fall trigger knocked it over";
 
   air = dropFrom(local(-30, 18.05f, 3.6f));
   EXPECT_GT(air, 1.0f) << "18 m";
   EXPECT_LE(air, 1.3f);
-  EXPECT_EQ(legL.lifeValue, 190);
-  EXPECT_EQ(torso.lifeValue, 380);
-  EXPECT_TRUE(Log::Contains("Landing after"));
+  EXPECT_TRUE(Log::Contains("s in the air: hard landing"));
+  EXPECT_EQ(legL.lifeValue, 400) << "the band's 20 is buffered whole";
+  EXPECT_EQ(torso.lifeValue, 700);
 
   air = dropFrom(local(-40, 30.05f, 3.6f));
   EXPECT_GT(air, 1.3f) << "30 m";
   EXPECT_LE(air, 2.3f);
-  EXPECT_EQ(torso.lifeValue, 330);
+  EXPECT_EQ(torso.lifeValue, 670) << "50 less the buffer's 20";
   EXPECT_TRUE(body->isLegLDetached && body->isLegRDetached) << "both legs lost";
   EXPECT_FALSE(life->isDead);
 
@@ -197,6 +212,28 @@ TEST_F(GroundScenarioTest, EachLedgeCostsItsFallBandAndTheLowestKnocksTheRobotOv
   EXPECT_GT(air, 2.3f) << "55 m";
   EXPECT_TRUE(life->isDead);
   EXPECT_EQ(player->tag(), tag::DeadTag);
+}
+
+// The standard body's boosters (torso and both legs) take even the fatal
+// ledge: the boost landing lifts it near the ground and nothing is charged.
+TEST_F(GroundScenarioTest, TheStandardBodyLandsTheHighestLedgeOnItsBoosters) {
+  start();
+  auto* powers = player->GetComponent<PlayerPowerUps>();
+  ASSERT_NE(powers, nullptr);
+  place(local(-50, 55.05f, 3.6f));
+  bool boosted = false;
+  for (int i = 0; i < 900; ++i) {
+    engine->Frame();
+    boosted = boosted || powers->isBoostLanding;
+    if (boosted && !powers->isBoostLanding && controls->isPlayerGrounded) break;
+  }
+  engine->RunSeconds(0.5f);
+  EXPECT_TRUE(boosted);
+  EXPECT_TRUE(controls->isPlayerGrounded);
+  EXPECT_FALSE(life->isDead);
+  EXPECT_FALSE(body->isLegLDetached || body->isLegRDetached);
+  EXPECT_EQ(body->colliderTorso->lifeValue, 400);
+  EXPECT_EQ(body->colliderLegLU->lifeValue, 210);
 }
 
 TEST_F(GroundScenarioTest, TheKillVolumeUnderTheWorldKillsWhatFallsOffIt) {

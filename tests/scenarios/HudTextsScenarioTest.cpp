@@ -1,8 +1,9 @@
-// The bundled scene's mini terminal, limb info panel and ability row played
-// from the shipped input script (assets/input/hudtext.json): F12, a command
-// typed key by key and handed over on Return, a held Backspace, Up-arrow
-// recall, Escape; a limb tapped off, a long press and the menu's "DETACH";
-// an ability tap running, cooling down and ready again.
+// The bundled scene's mini terminal and limb info panel played from the
+// shipped input script (assets/input/hudtext.json): F12, a command typed key
+// by key and handed over on Return, a held Backspace, Up-arrow recall,
+// Escape; a limb tapped off, a long press and the menu's "DETACH". The
+// ability row is played through the player's abilities in
+// AbilityRowScenarioTest.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -10,7 +11,6 @@
 #include <sstream>
 
 #include "app/Program.h"
-#include "body/AbilityButtons.h"
 #include "body/HumanoidDamageSys.h"
 #include "body/LimbInfoActionButtons.h"
 #include "body/LimbsPartManager.h"
@@ -27,7 +27,6 @@
 namespace {
 
 using namespace platform;
-using game::AbilityButtons;
 using game::OSD_toggleButtons;
 namespace fs = std::filesystem;
 
@@ -46,7 +45,7 @@ class HudTextsScenarioTest : public testing_scenarios::GameSceneTest {
   float origin = 0;
 };
 
-TEST_F(HudTextsScenarioTest, TerminalLimbPanelAndAbilityRowInTheBundledScene) {
+TEST_F(HudTextsScenarioTest, TerminalAndLimbPanelInTheBundledScene) {
   SceneManager::LoadScene(1);
   engine->Frame();
   auto* hud = FindObjectOfType<OSD_toggleButtons>();
@@ -89,19 +88,6 @@ TEST_F(HudTextsScenarioTest, TerminalLimbPanelAndAbilityRowInTheBundledScene) {
   runTo(12.3f);
   EXPECT_EQ(parts->partIDs_inUse[5], "None") << "\"DETACH\"";
   EXPECT_FALSE(panel->isSubActionButtonsEnabled);
-
-  // F12 twice: the console closes the readouts, which cover the ability row.
-  AbilityButtons* row = hud->AbilityRow();
-  ASSERT_NE(row, nullptr);
-  auto colour = [&] { return row->buttons[0].activeImage->color; };
-  EXPECT_EQ(colour(), AbilityButtons::kReady);
-  runTo(14);
-  EXPECT_EQ(colour(), AbilityButtons::kRunning);
-  EXPECT_TRUE(hud->IsAbilityButtonToggled("TIDI"));
-  runTo(18);
-  EXPECT_EQ(colour(), AbilityButtons::kCooling) << "4 s run";
-  runTo(23.5f);
-  EXPECT_EQ(colour(), AbilityButtons::kReady) << "6 s cooldown";
 }
 
 // Through the program up to just before Escape: the dump holds the exact

@@ -31,10 +31,7 @@ class MeleeScenarioTest : public testing_scenarios::GameSceneTest {
   MeleeScenarioTest() : GameSceneTest("hc-melee-scenario") {}
   void SetUp() override {
     GameSceneTest::SetUp();
-    // A saved game whose player wears the six nanobot limbs.
-    testing_scenarios::WritePlayerLimbsSave(
-        "Model_NB_01-head,Model_NB_01-torso,Model_NB_01-armL,Model_NB_01-armR,Model_NB_01-legL,Model_NB_01-legR",
-        "300,650,380,380,420,420");
+    testing_scenarios::WriteNanobotPlayerSave();  // a saved game on a nanobot body
   }
   void start() {
     SceneManager::LoadScene(1);

@@ -193,6 +193,7 @@ TEST_F(PlayerWeaponsScenarioTest, ThePlayerReloadsFiresStoresDropsAndThrowsAndTh
   EXPECT_EQ(weapons->statusInfoText.rfind("Throw Blade (", 0), 0u) << weapons->statusInfoText;
   runTo(25.5f);
   EXPECT_EQ(knife->GetWeaponUser(), nullptr) << "thrown";
+  EXPECT_EQ(second->GetWeaponUser(), nullptr) << "the dropped pistol stays where it fell";
   EXPECT_GT(Vector3::Distance(knife->transform().position(), player->transform().position()), 1.5f);
 
   runTo(26.5f);

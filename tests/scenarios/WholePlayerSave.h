@@ -27,4 +27,11 @@ inline void WriteWholePlayerSave(const std::string& file = "") {
       "210,400,210,210,210,210", file);
 }
 
+// The six nanobot limbs ("Model_NB_01": Time Dilation; its head Xray Vision) at full lives.
+inline void WriteNanobotPlayerSave(const std::string& file = "") {
+  WritePlayerLimbsSave(
+      "Model_NB_01-head,Model_NB_01-torso,Model_NB_01-armL,Model_NB_01-armR,Model_NB_01-legL,Model_NB_01-legR",
+      "300,650,380,380,420,420", file);
+}
+
 }  // namespace testing_scenarios

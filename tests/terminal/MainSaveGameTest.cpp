@@ -67,6 +67,24 @@ TEST_F(MainSaveGameTest, TheBroadcastStaysUpOneRealSecondAndTheCommitHoldsTheLim
   Time::setTimeScale(1);
 }
 
+// A manager kept beside the player's body (the bundled scene's) saves where the
+// body stands, the place the next start puts the player back.
+TEST_F(MainSaveGameTest, AManagerBesideThePlayersBodySavesTheBodysPlace) {
+  GameObject& body = engine->CreateObject("MainPlayer");
+  body.transform().setPosition({12, 0, -30});
+  PlayerStatsManager* manager = PlayerStatsManager::Instance();
+  ASSERT_NE(manager, nullptr);
+  manager->transform().setPosition({0, 0, 0});
+  manager->playerBody = &body;
+  PlayerStatsManager::MainSaveGame(true);
+  Vector3 at;
+  Quaternion turn;
+  ASSERT_TRUE(GameDataScript::GetPlayerTransform(at, turn));
+  EXPECT_NEAR(at.x, 12, 1e-4);
+  EXPECT_NEAR(at.z, -30, 1e-4);
+  engine->RunSeconds(1.1f);
+}
+
 TEST_F(MainSaveGameTest, InCombatTheCheckedSaveIsRefused) {
   GameDataScript::inCombatCount = 1;
   PlayerStatsManager::MainSaveGame(true);

@@ -236,7 +236,7 @@ TEST(InputScriptTest, StartInputScriptRunsAFileAndReportsErrors) {
 TEST(InputScriptTest, ShippedDemoScriptFitsTheShippedMap) {
   Engine engine;
   EXPECT_TRUE(StartInputScript(std::string(HC_SOURCE_ASSETS) + "/input/demo.json"));
-  engine.RunSeconds(40);
+  engine.RunSeconds(120);  // the demo tours the level in under two minutes
   EXPECT_TRUE(InputSystem::current().timeline()->finished());
 }
 

@@ -161,6 +161,20 @@ TEST_F(PlayerPowerUpsTest, TheShieldsEndReleasesEveryButtonSoTheOtherAbilitiesEn
   EXPECT_FALSE(powerUps->isTimeDilationOn);
 }
 
+TEST_F(PlayerPowerUpsTest, DroppingALimbEndsTheRunningAbility) {
+  limbs->modelType = LimbsPartManager::LimbsModelType::Player;
+  toggle(0, true);
+  ASSERT_TRUE(powerUps->isTimeDilationOn);
+  limbs->DropCurrentLimb(2, 50);
+  // The limbs left still grant the row; the ability that ran is over all the same.
+  ComboAbilities& c = limbs->abilityManager.comboAbilities;
+  c.ult_TimeDilation = c.ult_PlasmaShield = c.ult_StealthCamo = true;
+  frame();
+  EXPECT_TRUE(powerUps->hasAbility);
+  EXPECT_FALSE(button(0).tButton->toggleState());
+  EXPECT_FALSE(powerUps->isTimeDilationOn);
+}
+
 // The core prop of a core transfer flies to the cached limb; with none cached
 // it is only let go, and the hide step still brings it home.
 TEST_F(PlayerPowerUpsTest, TheCoreFliesOnlyToACachedLimb) {

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "body/BasicRagdoll.h"
@@ -14,6 +15,7 @@
 #include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
 #include "player/PlayerRig.h"
+#include "player/abilities/PlayerPowerUps.h"
 #include "player/ground/GroundTriggers.h"
 #include "vehicles/VehicleHitAndRunCollissions.h"
 
@@ -191,7 +193,18 @@ TEST_F(GroundSensorTest, ALandingChargesItsAirTimeBandToTheLegsAndTorso) {
   EXPECT_EQ(player->tag(), "DeadTag");
 }
 
-TEST_F(GroundSensorTest, ARealDropIsTimedInRealTimeAndLandsWithItsBand) {
+// A body without boosters anywhere (the six limbs of the "Model_P_02" set):
+// nothing softens its landings.
+class BoosterlessGroundSensorTest : public GroundSensorTest {
+ protected:
+  BoosterlessGroundSensorTest() {
+    limbs = {"Model_P_02-head", "Model_P_02-torso", "Model_P_02-armL",
+             "Model_P_02-armR", "Model_P_02-legL",  "Model_P_02-legR"};
+    lives = {250, 700, 350, 350, 400, 400};
+  }
+};
+
+TEST_F(BoosterlessGroundSensorTest, ARealDropIsTimedInRealTimeAndLandsWithItsBand) {
   engine->setFrameTime(1.f / 60);
   player->transform().setPosition({0, 30, 0});
   float longest = 0;
@@ -204,6 +217,36 @@ TEST_F(GroundSensorTest, ARealDropIsTimedInRealTimeAndLandsWithItsBand) {
   EXPECT_TRUE(controls->isPlayerGrounded);
   engine->RunFrames(5);
   EXPECT_TRUE(body->isLegLDetached && body->isLegRDetached) << "the heavy band drops both legs";
+}
+
+// The standard body's boosters (torso and both legs) take a long fall: near
+// the ground the boost landing lifts it for a second and nothing is charged.
+TEST_F(GroundSensorTest, TheStandardBodysBoostersTakeALongFallSoftly) {
+  engine->setFrameTime(1.f / 60);
+  auto* powers = player->GetComponent<PlayerPowerUps>();
+  ASSERT_NE(powers, nullptr);
+  ASSERT_TRUE(powers->HasBoostLanding());
+  player->transform().setPosition({0, 30, 0});
+  float longest = 0, boostedAt = -1;
+  bool lifted = false, flagged = false;
+  for (int i = 0; i < 600; ++i) {
+    engine->Frame();
+    longest = std::max(longest, sensor->airTime);
+    if (powers->isBoostLanding && boostedAt < 0) boostedAt = player->transform().position().y;
+    lifted = lifted || controls->isBodyLiftUp;
+    flagged = flagged || animator->GetBool("BoostLanding");
+  }
+  EXPECT_GT(longest, 1.0f);
+  EXPECT_GT(boostedAt, 0.f) << "the boost landing ran";
+  EXPECT_LT(boostedAt, 3.f) << "near the ground";
+  EXPECT_TRUE(lifted);
+  EXPECT_TRUE(flagged);
+  EXPECT_FALSE(powers->isBoostLanding);
+  EXPECT_FALSE(controls->isBodyLiftUp);
+  EXPECT_TRUE(controls->isPlayerGrounded);
+  EXPECT_FALSE(body->isLegLDetached || body->isLegRDetached);
+  EXPECT_EQ(body->colliderTorso->lifeValue, 400);
+  EXPECT_EQ(body->colliderLegLU->lifeValue, 210);
 }
 
 class RampTest : public GroundSensorTest {

@@ -1,14 +1,17 @@
 // The player's melee: strike table, hit windows against the hit-stop, limbs
-// that cannot strike, a blade that is gone, and the kick's knock-back target.
+// that cannot strike, a blade that is gone, the kick's knock-back target and
+// the two-handed stealth kill.
 #include "player/melee/PlayerMeleeAttacks.h"
 
 #include "body/A_HitCollissions.h"
 #include "body/A_MeleeCollissions.h"
 #include "body/BodyTestSupport.h"
+#include "body/HumanoidDamageSys.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
+#include "platform/fx/ParticleEmitter.h"
 #include "platform/physics/CharacterMover.h"
 #include "platform/physics/Collider.h"
 
@@ -46,12 +49,14 @@ class PlayerMeleeTest : public body_testing::BodyTest {
     engine->setFrameTime(1.f / 60);
     GameObject& p = engine->CreateObject("Player");
     animator = p.AddComponent<Animator>();
+    body = p.AddComponent<HumanoidDamageSys>();
     melee = p.AddComponent<PlayerMeleeAttacks>();
     Ref<A_MeleeCollissions>* slots[] = {&melee->feetLCollission, &melee->feetRCollission, &melee->handLCollission,
                                         &melee->handRCollission, &melee->knifeCollision};
     for (int i = 0; i < 5; ++i) {
       GameObject& t = engine->CreateObject("Trigger" + std::to_string(i), &p.transform());
       t.AddComponent<BoxCollider>()->setIsTrigger(true);
+      t.transform().setLocalPosition({static_cast<float>(i), 1, 0});
       triggers[i] = t.AddComponent<A_MeleeCollissions>();
       *slots[i] = triggers[i];
     }
@@ -69,7 +74,16 @@ class PlayerMeleeTest : public body_testing::BodyTest {
   void touch(int trigger, int r) { triggers[trigger]->OnTriggerEnter(*legCol[r]); }
   void run(float seconds) { engine->RunSeconds(seconds); }
 
+  // The impact effects shown at a trigger's point.
+  int effectsAt(int trigger) {
+    int n = 0;
+    for (auto* e : FindObjectsOfType<ParticleEmitter>())
+      if (Vector3::Distance(e->transform().position(), triggers[trigger]->transform().position()) < 1e-3f) ++n;
+    return n;
+  }
+
   Animator* animator = nullptr;
+  HumanoidDamageSys* body = nullptr;
   PlayerMeleeAttacks* melee = nullptr;
   A_MeleeCollissions* triggers[5] = {};
   GameObject* robots[2] = {};
@@ -158,6 +172,55 @@ TEST_F(PlayerMeleeTest, AKnockBackMovesAMoverOnlyWhileTheWorldRuns) {
   Time::setTimeScale(1);
   run(0.4f);
   EXPECT_NE(robots[0]->transform().position(), p0);
+}
+
+// A detached limb opens no window: its trigger stays off and forgets its hit.
+TEST_F(PlayerMeleeTest, ADetachedLimbsWindowStaysShut) {
+  // Trigger i belongs to the left leg, right leg, left arm and right arm.
+  bool* detached[] = {&body->isLegLDetached, &body->isLegRDetached, &body->isArmLDetached, &body->isArmRDetached};
+  auto open = [&](int i) {
+    if (i == 0) melee->EnableMeleeCollisionFL(0.1f);
+    if (i == 1) melee->EnableMeleeCollisionFR(0.1f);
+    if (i == 2) melee->EnableMeleeCollisionHL(0.1f);
+    if (i == 3) melee->EnableMeleeCollisionHR(0.1f);
+  };
+  for (int i = 0; i < 4; ++i) {
+    SCOPED_TRACE(i);
+    Collider* col = triggers[i]->GetCollider();
+    open(i);
+    EXPECT_TRUE(col->enabled()) << "attached: the window opens";
+    run(0.2f);
+    EXPECT_FALSE(col->enabled());
+
+    *detached[i] = true;
+    triggers[i]->isHit = true;
+    open(i);
+    EXPECT_FALSE(col->enabled()) << "detached: no window";
+    run(0.2f);
+    EXPECT_FALSE(triggers[i]->isHit) << "the window's end still clears the hit";
+    *detached[i] = false;
+  }
+}
+
+// A stealth kill of type 6 strikes with each hand the player still has.
+TEST_F(PlayerMeleeTest, TheTwoHandedStealthKillStrikesOnlyWithAttachedArms) {
+  melee->effects_ImpactHit = "FX_HitFist";
+  struct Case {
+    bool armL, armR;  // detached
+    int left, right;  // effects shown
+  } cases[] = {{false, false, 1, 1}, {true, false, 0, 1}, {false, true, 1, 0}, {true, true, 0, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.armL << c.armR);
+    body->isArmLDetached = c.armL;
+    body->isArmRDetached = c.armR;
+    melee->stealthKillTarget = robots[0];
+    melee->SendStealthKillType(6);
+    run(0.05f);
+    EXPECT_EQ(effectsAt(2), c.left);
+    EXPECT_EQ(effectsAt(3), c.right);
+    EXPECT_EQ(animator->enabled(), !(c.left || c.right)) << "a strike stops the pose";
+    run(1);  // the effects finish and the hit-stop ends
+  }
 }
 
 TEST_F(PlayerMeleeTest, StealthKillHandlersWithoutATargetOrItsPartsDoNothing) {
