@@ -104,7 +104,8 @@ class Component : public Object {
   static void operator delete(void* p, std::size_t size) noexcept;
   static void* operator new(std::size_t size, std::align_val_t a) { return ::operator new(size, a); }
   static void operator delete(void* p, std::size_t size, std::align_val_t a) noexcept {
-    ::operator delete(p, size, a);
+    (void)size;  // the aligned form has no sized overload everywhere (clang without sized deallocation)
+    ::operator delete(p, a);
   }
 
  private:

@@ -46,7 +46,7 @@ void SizePools::free(void* p, std::size_t size) noexcept {
   if (!p) return;
   const std::size_t block = Rounded(size);
   if (block > kLargest) {
-    ::operator delete(p, size);
+    ::operator delete(p);  // the unsized form: sized deallocation is not declared everywhere
     return;
   }
   Pool& pool = pools_[block / kGrain];
@@ -57,7 +57,7 @@ namespace ObjectPool {
 
 #if defined(__SANITIZE_ADDRESS__)
 void* Allocate(std::size_t size) { return ::operator new(size); }
-void Free(void* p, std::size_t size) noexcept { ::operator delete(p, size); }
+void Free(void* p, std::size_t) noexcept { ::operator delete(p); }
 #else
 namespace {
 // Never destroyed: objects may still be freed by static destructors.
