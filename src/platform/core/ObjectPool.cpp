@@ -55,7 +55,13 @@ void SizePools::free(void* p, std::size_t size) noexcept {
 
 namespace ObjectPool {
 
-#if defined(__SANITIZE_ADDRESS__)
+// GCC names the address sanitizer with a macro, clang with a feature test.
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define HC_PLAIN_HEAP 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__) || defined(HC_PLAIN_HEAP)
 void* Allocate(std::size_t size) { return ::operator new(size); }
 void Free(void* p, std::size_t) noexcept { ::operator delete(p); }
 #else
